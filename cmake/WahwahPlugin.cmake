@@ -1,0 +1,19 @@
+# The plug-in itself: a DLL on Windows, a shared library without an editor on Linux.
+get_property(parts GLOBAL PROPERTY WAHWAH_PLUGIN_PARTS)
+
+add_library(kvWahwahVST SHARED ${CMAKE_SOURCE_DIR}/effect/entry.cpp)
+set_target_properties(kvWahwahVST PROPERTIES PREFIX "" OUTPUT_NAME kvWahwahVST)
+target_link_libraries(kvWahwahVST PRIVATE ${parts})
+if(WIN32)
+  target_sources(kvWahwahVST PRIVATE ${CMAKE_SOURCE_DIR}/effect/kvWahwahVST.def)
+  target_link_libraries(kvWahwahVST PRIVATE user32 gdi32 comctl32 comdlg32 advapi32 shell32 ole32 msimg32)
+  wahwah_win32(kvWahwahVST)
+else()
+  set_target_properties(kvWahwahVST PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
+  target_link_options(kvWahwahVST PRIVATE -Wl,--no-undefined)
+  wahwah_portable(kvWahwahVST)
+endif()
+
+if(WAHWAH_DIST_DIR)
+  install(TARGETS kvWahwahVST RUNTIME DESTINATION ${WAHWAH_DIST_DIR} LIBRARY DESTINATION ${WAHWAH_DIST_DIR})
+endif()

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Runs a Windows program under Wine with the build tree's private prefix.
+# Used as CMAKE_CROSSCOMPILING_EMULATOR, so ctest runs the Win32 tests through it.
+# Needs an X display for anything that opens a window (.ci/run and scripts/test.sh
+# wrap the whole run in one xvfb-run).
+here=$(cd "$(dirname "$0")/.." && pwd)
+: "${WINEPREFIX:=$here/build/wineprefix}"
+export WINEPREFIX
+export WINEDEBUG="${WINEDEBUG:--all}"
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  mkdir -p "$WINEPREFIX"
+  # One process at a time creates the prefix; others wait for it.
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/.ready" ]; then
+      wineboot -i >/dev/null 2>&1
+      wineserver -w
+      touch "$WINEPREFIX/.ready"
+    fi
+  ) 9>"$WINEPREFIX.lock"
+fi
+exec wine "$@"
