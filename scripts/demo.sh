@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# The main job: installs what is missing, builds everything, renders the demo signal through the
+# plug-in with its default program (and in every mode) with spectrograms, and shows the editor.
+# Results land in out/.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+out="$root/out"
+bash scripts/setup.sh
+bash scripts/build.sh
+mkdir -p "$out"
+export WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+
+echo "== the plug-in as a host sees it (32-bit DLL under Wine)"
+xvfb-run -a "$root/cmake/wine-run.sh" build/win32/bin/wahwah-host.exe info dist/win32/kvWahwahVST.dll
+
+if [ -f scripts/render-demo.sh ]; then
+  echo "== rendering the demo signal"
+  bash scripts/render-demo.sh "$out"
+fi
+if [ -f scripts/show-editor.sh ]; then
+  echo "== the editor"
+  bash scripts/show-editor.sh "$out"
+fi
+echo "demo: results in $out"

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs what building and testing kv:Wahwah needs on Debian 12 (run as root, or with sudo
+# available). Does nothing when everything is present.
+set -euo pipefail
+
+packages=(
+  cmake make g++ pkg-config git clang-format
+  googletest libbenchmark-dev
+  g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
+  wine wine32:i386 wine64 xvfb xauth
+  libsndfile1-dev sox imagemagick
+  libfreetype-dev fonts-dejavu-core
+  nsis fp-utils zip unzip
+  clang libclang-rt-14-dev
+)
+
+sudo=""
+if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi
+
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  $sudo dpkg --add-architecture i386
+  need_update=1
+fi
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "setup: installing ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+elif [ "${need_update:-0}" = 1 ]; then
+  $sudo apt-get update -qq
+fi
+echo "setup: all build and test packages present"

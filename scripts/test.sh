@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Runs every test: installs what is missing, builds all presets, runs the native tests (ASan and
+# UBSan), the Win32 tests of both DLLs under Wine in one Xvfb display, and the checks.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=${JOBS:-$(nproc)}
+logs="$root/build/test-logs"
+
+bash scripts/setup.sh || exit 1
+bash scripts/build.sh || exit 1
+mkdir -p "$logs"
+
+failed_steps=()
+passed=0
+failed=0
+
+# Adds a ctest log's counts to the totals.
+count() {
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1)
+  if [ -n "$line" ]; then
+    local total bad
+    bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
+    passed=$((passed + total - bad))
+    failed=$((failed + bad))
+  fi
+}
+
+step() {
+  local name=$1
+  shift
+  echo "== $name"
+  "$@" 2>&1 | tee "$logs/$name.log"
+  local rc=${PIPESTATUS[0]}
+  [ "$rc" = 0 ] || failed_steps+=("$name")
+}
+
+step native ctest --preset native -j "$jobs"
+count "$logs/native.log"
+
+# One display and one wineserver for all Win32 tests.
+step wine xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-tests.sh "$logs"
+count "$logs/win32.log"
+count "$logs/win64.log"
+
+for check in scripts/check-artwork.sh; do
+  [ -f "$check" ] && step "$(basename "$check" .sh)" bash "$check"
+done
+if [ -f scripts/fuzz-presets.sh ]; then
+  step fuzz-presets bash scripts/fuzz-presets.sh "${FUZZ_SECONDS:-60}"
+fi
+
+echo
+if [ ${#failed_steps[@]} -gt 0 ]; then
+  echo "failed steps: ${failed_steps[*]}"
+fi
+echo "tests: $passed passed, $failed failed"
+[ ${#failed_steps[@]} -eq 0 ] && [ "$failed" -eq 0 ]
