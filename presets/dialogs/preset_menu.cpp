@@ -1,0 +1,104 @@
+// The popup menu of the editor's Presets button: the editor's two fixed items, the library's
+// presets with banks as submenus, and what the chosen command does.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "control_messages.h"
+#include "data_string.h"
+#include "preset_dialogs.h"
+
+namespace presets {
+
+namespace {
+
+// The editor's controls of parameters 0 to 13, in parameter order.
+constexpr int kParameterControls[kDataFields] = {10000, 10001, 10003, 10005, 10006, 10007, 10009,
+                                                 10010, 10011, 10013, 10019, 10015, 10021, 10027};
+
+// A submenu of `menu` whose text is `bank`, same case.
+HMENU findBankMenu(HMENU menu, const char* bank) {
+  int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    HMENU sub = GetSubMenu(menu, i);
+    if (!sub) continue;  // a command of the same text is no bank
+    char text[255] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+    if (std::strcmp(text, bank) == 0) return sub;
+  }
+  return nullptr;
+}
+
+void applyPreset(const std::string& data, int32_t formatVersion, PresetMenuEditor& editor) {
+  int32_t values[kDataFields];
+  decodeDataString(data.c_str(), formatVersion, values);
+  editor.beginPresetChange();
+  for (int k = 0; k < kDataFields; ++k)
+    editor.setParameterFromControl(kParameterControls[k], values[k]);
+  editor.refreshControls(0);
+}
+
+}  // namespace
+
+void BuildPresetMenu(PresetLibrary& library, HMENU menu) {
+  const PresetRecord* current =
+      library.currentPresetId != -1 ? library.FindPreset(library.currentPresetId) : nullptr;
+  if (current) {
+    char text[kNameSize + 32];
+    std::snprintf(text, sizeof text, "Update Preset: %s...", current->presetName);
+    InsertMenuA(menu, 1, MF_BYPOSITION | MF_STRING, CMD_UPDATE_PRESET, text);
+  }
+  if (!library.presets.empty()) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  for (const auto& record : library.presets) {
+    HMENU target = menu;
+    if (record->bankName[0] != '\0') {
+      target = findBankMenu(menu, record->bankName);
+      if (!target) {
+        target = CreatePopupMenu();
+        if (!target) continue;
+        AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(target), record->bankName);
+      }
+    }
+    UINT id = static_cast<UINT>(record->presetId);
+    AppendMenuA(target, MF_STRING, id, record->presetName);
+    if (record.get() == current) CheckMenuRadioItem(target, id, id, id, MF_BYCOMMAND);
+  }
+}
+
+void AddPresetFromEditor(PresetLibrary& library) {
+  RunAddPresetDialog(library, static_cast<HWND>(library.ownerWindow));
+  library.SortPresets();
+  library.SavePresetFile(library.classIdKey, library.presetFilePath);
+}
+
+void runPresetsMenu(PresetLibrary& library, HWND editorWindow, HWND presetsButton,
+                    PresetMenuEditor& editor) {
+  HMENU menu = CreatePopupMenu();
+  if (menu) {
+    AppendMenuA(menu, MF_STRING, CMD_ADD_PRESET, "Add Preset...");
+    AppendMenuA(menu, MF_STRING, CMD_PRESET_MANAGER, "Preset Manager...");
+    BuildPresetMenu(library, menu);
+    RECT button = {};
+    GetWindowRect(presetsButton, &button);
+    int command = static_cast<int>(
+        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, button.left + 1,
+                       button.bottom - 1, 0, editorWindow, nullptr));
+    if (command != 0) {
+      if (command == CMD_PRESET_MANAGER) {
+        command = ShowPresetManager(library);
+      } else if (command == CMD_ADD_PRESET) {
+        AddPresetFromEditor(library);
+      }
+      int32_t version = 0;
+      // Copied: the record may change while the editor applies it.
+      const char* chosen = library.SelectPreset(command, &version);
+      if (chosen) applyPreset(std::string(chosen), version, editor);
+    }
+    DestroyMenu(menu);
+  }
+  SendMessageA(presetsButton, PUSHBTN_CANCELPRESS, 0, 0);
+}
+
+}  // namespace presets
