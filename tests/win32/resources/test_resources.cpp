@@ -1,8 +1,9 @@
 // Loads the built plug-in library and checks that every resource the editor and the preset
 // dialogs rely on is there, with the size and format the drawing code assumes.
+#include <windows.h>
+// After windows.h, which it needs.
 #include <commctrl.h>
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <algorithm>
 #include <cstring>
