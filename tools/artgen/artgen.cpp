@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <map>
 #include <memory>
@@ -337,8 +338,9 @@ Canvas buttonFace(int w, int h, bool pressed) {
       c, 0, 0, w, h,
       [=](float x, float y) { return inRoundRect(x, y, 0.0f, 0.0f, fw, fh - 1.0f, 3.0f); },
       rgb(30, 31, 34));
-  const Colour top = pressed ? rgb(178, 180, 184) : rgb(250, 250, 248);
-  const Colour bottom = pressed ? rgb(214, 215, 218) : rgb(200, 202, 206);
+  // Light enough for the dark label; the latched tint turns it a warm gold.
+  const Colour top = pressed ? rgb(158, 160, 165) : rgb(244, 244, 242);
+  const Colour bottom = pressed ? rgb(198, 200, 204) : rgb(196, 198, 202);
   fillShape(
       c, 0, 0, w, h,
       [=](float x, float y) { return inRoundRect(x, y, 1.0f, 1.0f, fw - 1.0f, fh - 2.0f, 2.2f); },
