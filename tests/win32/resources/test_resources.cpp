@@ -260,13 +260,19 @@ struct GroupIconEntry {
 TEST_F(Resources, IconsAreSixteenPixelsWithSixteenColours) {
   for (int id : {IDI_PLUGIN, IDI_PRESET, IDI_BANK_OPEN, IDI_BANK_CLOSED}) {
     const std::vector<unsigned char> group = bytes(id, MAKEINTRESOURCEA(14));  // RT_GROUP_ICON
-    ASSERT_EQ(group.size(), 6u + sizeof(GroupIconEntry)) << "icon " << id << ": one image";
-    GroupIconEntry e;
-    std::memcpy(&e, group.data() + 6, sizeof e);
-    EXPECT_EQ(e.width, 16) << id;
-    EXPECT_EQ(e.height, 16) << id;
-    EXPECT_EQ(e.colours, 16) << id;
-    EXPECT_EQ(e.bits, 4) << id;
+    ASSERT_GE(group.size(), 6u + sizeof(GroupIconEntry)) << "icon " << id;
+    WORD images = 0;
+    std::memcpy(&images, group.data() + 4, 2);
+    ASSERT_GE(images, 1) << id;
+    ASSERT_EQ(group.size(), 6u + images * sizeof(GroupIconEntry)) << id;
+    for (WORD i = 0; i < images; ++i) {
+      GroupIconEntry e;
+      std::memcpy(&e, group.data() + 6 + i * sizeof e, sizeof e);
+      EXPECT_EQ(e.width, 16) << id;
+      EXPECT_EQ(e.height, 16) << id;
+      EXPECT_EQ(e.colours, 16) << id;
+      EXPECT_EQ(e.bits, 4) << id;
+    }
     HICON icon =
         static_cast<HICON>(LoadImageA(module_, MAKEINTRESOURCEA(id), IMAGE_ICON, 16, 16, 0));
     EXPECT_NE(icon, nullptr) << id;
@@ -403,11 +409,20 @@ TEST_F(Resources, DialogTemplatesHaveTheirUnitsStylesIdsAndCaptions) {
     const std::vector<unsigned char> data = bytes(d.id, MAKEINTRESOURCEA(5));  // RT_DIALOG
     ASSERT_FALSE(data.empty());
     TemplateReader r(data);
-    const DWORD style = r.dword();
-    ASSERT_NE(style >> 16, 0xFFFFu) << "a classic template, not an extended one";
+    // Either layout will do: the classic one, or the extended one that starts with version 1
+    // and the signature 0xFFFF.
+    const DWORD first = r.dword();
+    const bool extended = first == 0xFFFF0001u;
+    DWORD style = first;
+    if (extended) {
+      r.dword();  // help id
+      r.dword();  // extended style
+      style = r.dword();
+    } else {
+      r.dword();  // extended style
+    }
     EXPECT_EQ(style & (DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT),
               static_cast<DWORD>(DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT));
-    r.dword();  // extended style
     const WORD count = r.word();
     r.coordinate();
     r.coordinate();
@@ -418,15 +433,21 @@ TEST_F(Resources, DialogTemplatesHaveTheirUnitsStylesIdsAndCaptions) {
     r.stringOrOrdinal(&ordinal);  // class
     EXPECT_EQ(r.stringOrOrdinal(&ordinal), L"") << "the caption is set when the dialog opens";
     EXPECT_EQ(r.word(), 8) << "point size";
+    if (extended) {
+      r.word();  // weight
+      r.word();  // italic, character set
+    }
     EXPECT_EQ(r.stringOrOrdinal(&ordinal), L"MS Sans Serif");
     ASSERT_EQ(count, d.items.size());
     for (const ItemSpec& want : d.items) {
       SCOPED_TRACE("item " + std::to_string(want.id));
       r.alignToDword();
-      const DWORD itemStyle = r.dword();
-      r.dword();
+      if (extended) r.dword();  // help id
+      // Classic items give the style first, extended ones the extended style first.
+      const DWORD firstStyle = r.dword(), secondStyle = r.dword();
+      const DWORD itemStyle = extended ? secondStyle : firstStyle;
       const short x = r.coordinate(), y = r.coordinate(), cx = r.coordinate(), cy = r.coordinate();
-      const short id = static_cast<short>(r.word());
+      const short id = static_cast<short>(extended ? r.dword() : r.word());
       WORD atom;
       const std::wstring cls = r.stringOrOrdinal(&atom);
       WORD textOrdinal;
