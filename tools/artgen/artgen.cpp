@@ -593,39 +593,101 @@ std::vector<int> pixelArt(const std::vector<std::string>& rows) {
   return out;
 }
 
+// clang-format off
 // The mode button's cycle mark: a black circular arrow, grey where its edge is soft.
 const std::vector<std::string> kCycleMark = {
-    "MMMMMMM", "MMMMMMM", "MMgKKgM", "MgKggKM", "KKMMKKK", "KgMMgKg",
-    "KMMMMMM", "KgMMMgM", "gKggKKM", "MgKKgMM", "MMMMMMM",
+    "MMMMMMM",
+    "MMMMMMM",
+    "MMgKKgM",
+    "MgKggKM",
+    "KKMMKKK",
+    "KgMMgKg",
+    "KMMMMMM",
+    "KgMMMgM",
+    "gKggKKM",
+    "MgKKgMM",
+    "MMMMMMM",
 };
 
+// The plug-in's own icon: a band-pass peak on a small display.
 const std::vector<std::string> kIconPlugin = {
-    "................", "..KKKKKKKKKKKK..", ".KggggggggggggK.", ".KggggggYgggggK.",
-    ".KggggggYgggggK.", ".KgggggYgYggggK.", ".KgggggYgYggggK.", ".KgggggYgYggggK.",
-    ".KggggYgggYgggK.", ".KggggYgggYgggK.", ".KgggYgggggYggK.", ".KgYYggggggYYgK.",
-    ".KggggggggggggK.", ".KgssssssssssgK.", "..KKKKKKKKKKKK..", "................",
+    "..KKKKKKKKKKKK..",
+    ".KWsssssssssssK.",
+    "KsKKKKKKKKKKKKsK",
+    "KsKKKKKKKKKKKKsK",
+    "KsKKKKKYYKKKKKsK",
+    "KsKKKKYKKYKKKKsK",
+    "KsKKKKYKKYKKKKsK",
+    "KsKKKYKKKKYKKKsK",
+    "KsKKKYKKKKYKKKsK",
+    "KsKKYKKKKKKYKKsK",
+    "KsYYKKKKKKKKYYsK",
+    "KsKKKKKKKKKKKKsK",
+    "KsggggggggggggsK",
+    "KsKKKKKKKKKKKKsK",
+    ".KssssssssssggK.",
+    "..KKKKKKKKKKKK..",
 };
 
+// A preset: a yellow lightning bolt.
 const std::vector<std::string> kIconPreset = {
-    "................", ".........KKKKK..", "........KYYYYK..", ".......KYYYYK...",
-    "......KYYYYK....", ".....KYYYYK.....", "....KYYYYYKKKK..", "...KYYYYYYYYYK..",
-    "...KKKKKYYYYK...", ".......KYYYK....", "......KYYYK.....", ".....KYYK.......",
-    "....KYYK........", "....KYK.........", "...KK...........", "................",
+    "................",
+    ".........KKKKK..",
+    "........KYYYYK..",
+    ".......KYYYYK...",
+    "......KYYYYK....",
+    ".....KYYYYK.....",
+    "....KYYYYYKKKK..",
+    "...KYYYYYYYYYK..",
+    "...KKKKKYYYYK...",
+    ".......KYYYK....",
+    "......KYYYK.....",
+    ".....KYYK.......",
+    "....KYYK........",
+    "....KYK.........",
+    "...KK...........",
+    "................",
 };
 
+// A bank: a closed folder, and an open one while it is selected.
 const std::vector<std::string> kIconBankClosed = {
-    "................", "................", "..KKKKK.........", ".KYYYYYK........",
-    "KYWWWWWYKKKKKKK.", "KYYYYYYYYYYYYoK.", "KYYYYYYYYYYYYoK.", "KYYYYYYYYYYYYoK.",
-    "KYYYYYYYYYYYYoK.", "KYYYYYYYYYYYYoK.", "KYYYYYYYYYYYYoK.", "KYYYYYYYYYYYYoK.",
-    "KooooooooooooooK", ".KKKKKKKKKKKKKKK", "................", "................",
+    "................",
+    "................",
+    "..KKKKK.........",
+    ".KYYYYYK........",
+    "KYWWWWWYKKKKKKK.",
+    "KYYYYYYYYYYYYoK.",
+    "KYYYYYYYYYYYYoK.",
+    "KYYYYYYYYYYYYoK.",
+    "KYYYYYYYYYYYYoK.",
+    "KYYYYYYYYYYYYoK.",
+    "KYYYYYYYYYYYYoK.",
+    "KYYYYYYYYYYYYoK.",
+    "KooooooooooooooK",
+    ".KKKKKKKKKKKKKKK",
+    "................",
+    "................",
 };
 
 const std::vector<std::string> kIconBankOpen = {
-    "................", "................", "..KKKKK.........", ".KoooooK........",
-    "KoooooooKKKKKK..", "KoooooooooooooK.", "KooKKKKKKKKKKKKK", "KoKYWWWWWWWWWWYK",
-    "KoKYYYYYYYYYYYK.", "KKYYYYYYYYYYYYK.", "KKYYYYYYYYYYYK..", "KYYYYYYYYYYYYK..",
-    "KYYYYYYYYYYYK...", "KKKKKKKKKKKKK...", "................", "................",
+    "................",
+    "................",
+    "..KKKKK.........",
+    ".KoooooK........",
+    "KoooooooKKKKKK..",
+    "KoooooooooooooK.",
+    "KooKKKKKKKKKKKKK",
+    "KoKYWWWWWWWWWWYK",
+    "KoKYYYYYYYYYYYK.",
+    "KKYYYYYYYYYYYYK.",
+    "KKYYYYYYYYYYYK..",
+    "KYYYYYYYYYYYYK..",
+    "KYYYYYYYYYYYK...",
+    "KKKKKKKKKKKKK...",
+    "................",
+    "................",
 };
+// clang-format on
 
 // ---- The preview: every control drawn at its place, as the editor shows it when it opens --------
 
