@@ -4,6 +4,7 @@
 //
 //   artgen <art folder> <preview.png> <font folder>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -287,13 +288,12 @@ Canvas makeSkin(const Fonts& f) {
       const int len = major ? 4 : 3;
       hLine(c, left.x - 2 - len, left.x - 3, y, kInk, 0.9f);
       hLine(c, left.x - 2 - len, left.x - 3, y + 1, kWhite, 0.5f);
-      hLine(c, right.x + right.width + 2, right.x + right.width + 1 + len, y, kInk, 0.9f);
-      hLine(c, right.x + right.width + 2, right.x + right.width + 1 + len, y + 1, kWhite, 0.5f);
       char text[8];
       std::snprintf(text, sizeof text, "%d", db);
       drawEngraved(c, *f.scale, static_cast<float>(left.x - 8), y + 3, text, kUnitInk, kWhite,
                    0.55f, Align::Right);
-      drawEngraved(c, *f.scale, static_cast<float>(right.x + right.width + 8), y + 3, text,
+      // The right-hand figures go without ticks: a tick beside a minus sign reads as a dash.
+      drawEngraved(c, *f.scale, static_cast<float>(right.x + right.width + 4), y + 3, text,
                    kUnitInk, kWhite, 0.55f, Align::Left);
     }
     const int lrBaseline = left.y + left.height + 12;
