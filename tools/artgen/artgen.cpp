@@ -23,7 +23,7 @@ using namespace artgen;
 
 namespace {
 
-// ---- One palette for the whole panel -----------------------------------------------------------
+// ---- One palette for the whole panel ----
 
 const Colour kBodyBase = rgb(197, 199, 202);  // brushed aluminium
 const Colour kBandBase = rgb(44, 46, 50);     // anodised dark bands
@@ -72,7 +72,7 @@ const ControlPlace& place(int id) {
   std::exit(1);
 }
 
-// ---- Surfaces ----------------------------------------------------------------------------------
+// ---- Surfaces ----
 
 // Brushed metal: long horizontal streaks (white noise averaged along the row), a little row noise
 // and a soft vertical light fall-off.
@@ -140,8 +140,24 @@ void screw(Canvas& c, float cx, float cy, float radius) {
   fillShape(c, x0, y0, x1, y1, slot, rgb(40, 42, 46), 0.85f);
 }
 
-// ---- The skin
-// ------------------------------------------------------------------------------------
+// Captions must stay clear of every control: a control paints the skin under its own rectangle
+// as its background, so letters there would show through its transparent edges or vanish.
+void skinText(Canvas& c, const Font& f, float x, int baseline, const std::string& text, Colour ink,
+              Colour light, float lightAlpha, Align align = Align::Left, float tracking = 0.0f) {
+  Canvas scratch(c.width, c.height);
+  drawEngraved(scratch, f, x, baseline, text, ink, light, lightAlpha, align, tracking);
+  for (const ControlPlace& p : kControlPlaces)
+    for (int y = std::max(0, p.y); y < std::min(c.height, p.y + p.height); ++y)
+      for (int px = std::max(0, p.x); px < std::min(c.width, p.x + p.width); ++px)
+        if (scratch.alpha(px, y) > 0.0f) {
+          std::fprintf(stderr, "artgen: \"%s\" overlaps control %d at %d,%d\n", text.c_str(), p.id,
+                       px, y);
+          std::exit(1);
+        }
+  drawEngraved(c, f, x, baseline, text, ink, light, lightAlpha, align, tracking);
+}
+
+// ---- The skin ----
 
 constexpr int kTitleBandBottom = 41;  // last row of the title band
 constexpr int kBottomBandTop = 291;   // first row of the bottom band
@@ -159,10 +175,10 @@ int levelRow(int tenths) {
 void captionRow(Canvas& c, const Fonts& f, int editId, const char* caption, const char* unit) {
   const ControlPlace& box = place(editId);
   const int baseline = box.y + 14;
-  drawEngraved(c, *f.caption, 18, baseline, caption, kInk, kWhite, 0.7f);
+  skinText(c, *f.caption, 18, baseline, caption, kInk, kWhite, 0.7f);
   if (unit && *unit)
-    drawEngraved(c, *f.unit, static_cast<float>(box.x + box.width + 4), baseline, unit, kUnitInk,
-                 kWhite, 0.6f);
+    skinText(c, *f.unit, static_cast<float>(box.x + box.width + 4), baseline, unit, kUnitInk,
+             kWhite, 0.6f);
 }
 
 Canvas makeSkin(const Fonts& f) {
@@ -214,16 +230,16 @@ Canvas makeSkin(const Fonts& f) {
   // Mode row: caption, and the sweep strip with its two ends named.
   {
     const ControlPlace& mode = place(10000);
-    drawEngraved(c, *f.caption, 18, mode.y + 14, "Mode", kInk, kWhite, 0.7f);
+    skinText(c, *f.caption, 18, mode.y + 14, "Mode", kInk, kWhite, 0.7f);
     const ControlPlace& m = place(10023);
     recess(c, m.x, m.y, m.width, m.height);
     const int baseline = m.y + m.height + 8;
-    drawEngraved(c, *f.tiny, static_cast<float>(m.x), baseline, "LOW", kUnitInk, kWhite, 0.6f,
-                 Align::Left, 0.6f);
-    drawEngraved(c, *f.tiny, static_cast<float>(m.x + m.width / 2), baseline, "SWEEP", kUnitInk,
-                 kWhite, 0.6f, Align::Centre, 0.6f);
-    drawEngraved(c, *f.tiny, static_cast<float>(m.x + m.width), baseline, "HIGH", kUnitInk, kWhite,
-                 0.6f, Align::Right, 0.6f);
+    skinText(c, *f.tiny, static_cast<float>(m.x), baseline, "LOW", kUnitInk, kWhite, 0.6f,
+             Align::Left, 0.6f);
+    skinText(c, *f.tiny, static_cast<float>(m.x + m.width / 2), baseline, "SWEEP", kUnitInk, kWhite,
+             0.6f, Align::Centre, 0.6f);
+    skinText(c, *f.tiny, static_cast<float>(m.x + m.width), baseline, "HIGH", kUnitInk, kWhite,
+             0.6f, Align::Right, 0.6f);
   }
 
   // Modulation rows.
@@ -241,16 +257,16 @@ Canvas makeSkin(const Fonts& f) {
     const ControlPlace& freq = place(10007);
     const ControlPlace& q = place(10009);
     const ControlPlace& gain = place(10010);
-    drawEngraved(c, *f.header, 18, baseline, "FILTER", kUnitInk, kWhite, 0.6f, Align::Left, 0.8f);
-    drawEngraved(c, *f.header, static_cast<float>(freq.x + freq.width / 2), baseline, "Freq", kInk,
-                 kWhite, 0.7f, Align::Centre);
-    drawEngraved(c, *f.header, static_cast<float>(q.x + q.width / 2), baseline, "Q", kInk, kWhite,
-                 0.7f, Align::Centre);
+    skinText(c, *f.header, 18, baseline, "FILTER", kUnitInk, kWhite, 0.6f, Align::Left, 0.8f);
+    skinText(c, *f.header, static_cast<float>(freq.x + freq.width / 2), baseline, "Freq", kInk,
+             kWhite, 0.7f, Align::Centre);
+    skinText(c, *f.header, static_cast<float>(q.x + q.width / 2), baseline, "Q", kInk, kWhite, 0.7f,
+             Align::Centre);
     const float gainWidth = f.header->measure("Gain") + 3.0f + f.unit->measure("dB");
     const float gx = static_cast<float>(gain.x + gain.width / 2) - std::floor(gainWidth / 2.0f);
-    drawEngraved(c, *f.header, gx, baseline, "Gain", kInk, kWhite, 0.7f);
-    drawEngraved(c, *f.unit, gx + f.header->measure("Gain") + 3.0f, baseline, "dB", kUnitInk,
-                 kWhite, 0.6f);
+    skinText(c, *f.header, gx, baseline, "Gain", kInk, kWhite, 0.7f);
+    skinText(c, *f.unit, gx + f.header->measure("Gain") + 3.0f, baseline, "dB", kUnitInk, kWhite,
+             0.6f);
     captionRow(c, f, 10007, "High", "Hz");
     captionRow(c, f, 10003, "Low", "Hz");
     const ControlPlace& mix = place(10027);
@@ -268,10 +284,10 @@ Canvas makeSkin(const Fonts& f) {
     const ControlPlace& left = place(10024);
     const ControlPlace& right = place(10025);
     const ControlPlace& slider = place(10016);
-    drawEngraved(c, *f.caption, static_cast<float>(box.x + box.width / 2), box.y - 3, "Threshold",
-                 kInk, kWhite, 0.7f, Align::Centre);
-    drawEngraved(c, *f.unit, static_cast<float>(box.x + box.width + 4), box.y + 14, "dB", kUnitInk,
-                 kWhite, 0.6f);
+    skinText(c, *f.caption, static_cast<float>(box.x + box.width / 2), box.y - 3, "Threshold", kInk,
+             kWhite, 0.7f, Align::Centre);
+    skinText(c, *f.unit, static_cast<float>(box.x + box.width + 4), box.y + 14, "dB", kUnitInk,
+             kWhite, 0.6f);
     recess(c, left.x, left.y, left.width, left.height);
     recess(c, right.x, right.y, right.width, right.height);
     // The vertical slider has no track of its own: the panel carries a slot for its pointer.
@@ -290,19 +306,19 @@ Canvas makeSkin(const Fonts& f) {
       hLine(c, left.x - 2 - len, left.x - 3, y + 1, kWhite, 0.5f);
       char text[8];
       std::snprintf(text, sizeof text, "%d", db);
-      drawEngraved(c, *f.scale, static_cast<float>(left.x - 8), y + 3, text, kUnitInk, kWhite,
-                   0.55f, Align::Right);
+      skinText(c, *f.scale, static_cast<float>(left.x - 8), y + 3, text, kUnitInk, kWhite, 0.55f,
+               Align::Right);
       // The right-hand figures go without ticks: a tick beside a minus sign reads as a dash.
-      drawEngraved(c, *f.scale, static_cast<float>(right.x + right.width + 4), y + 3, text,
-                   kUnitInk, kWhite, 0.55f, Align::Left);
+      skinText(c, *f.scale, static_cast<float>(right.x + right.width + 4), y + 3, text, kUnitInk,
+               kWhite, 0.55f, Align::Left);
     }
     const int lrBaseline = left.y + left.height + 12;
-    drawEngraved(c, *f.header, static_cast<float>(left.x + left.width / 2), lrBaseline, "L", kInk,
-                 kWhite, 0.7f, Align::Centre);
-    drawEngraved(c, *f.header, static_cast<float>(right.x + right.width / 2), lrBaseline, "R", kInk,
-                 kWhite, 0.7f, Align::Centre);
-    drawEngraved(c, *f.tiny, static_cast<float>(slider.x + slider.width / 2), lrBaseline, "dB",
-                 kUnitInk, kWhite, 0.6f, Align::Centre);
+    skinText(c, *f.header, static_cast<float>(left.x + left.width / 2), lrBaseline, "L", kInk,
+             kWhite, 0.7f, Align::Centre);
+    skinText(c, *f.header, static_cast<float>(right.x + right.width / 2), lrBaseline, "R", kInk,
+             kWhite, 0.7f, Align::Centre);
+    skinText(c, *f.tiny, static_cast<float>(slider.x + slider.width / 2), lrBaseline, "dB",
+             kUnitInk, kWhite, 0.6f, Align::Centre);
 
     // The peak display sits on a pale window: its text is black.
     const ControlPlace& peak = place(10026);
@@ -318,14 +334,13 @@ Canvas makeSkin(const Fonts& f) {
     const ControlPlace& lampR = place(10601);
     recess(c, lamp.x, lamp.y, lamp.width, lamp.height);
     recess(c, lampR.x, lampR.y, lampR.width, lampR.height);
-    drawEngraved(c, *f.tiny, static_cast<float>(slider.x + slider.width / 2),
-                 lamp.y + lamp.height + 9, "CLIP", kUnitInk, kWhite, 0.6f, Align::Centre);
+    skinText(c, *f.tiny, static_cast<float>(slider.x + slider.width / 2), lamp.y + lamp.height + 9,
+             "CLIP", kUnitInk, kWhite, 0.6f, Align::Centre);
   }
   return c;
 }
 
-// ---- Faces, thumbs and meter strips
-// --------------------------------------------------------------
+// ---- Faces, thumbs and meter strips ----
 
 // A raised key: dark rim, light satin top, a soft drop shadow one pixel down.
 Canvas buttonFace(int w, int h, bool pressed) {
@@ -526,8 +541,7 @@ Canvas horizontalMeter(bool lit) {
   return c;
 }
 
-// ---- Clip lamps
-// ----------------------------------------------------------------------------------
+// ---- Clip lamps ----
 
 Canvas clipLamp(const Canvas& skin, int state) {
   const ControlPlace& p = place(10600);
@@ -553,8 +567,7 @@ Canvas clipLamp(const Canvas& skin, int state) {
   return c;
 }
 
-// ---- 16-colour art
-// -------------------------------------------------------------------------------
+// ---- 16-colour art ----
 
 const std::vector<PaletteEntry> kVgaPalette = {
     {0, 0, 0},     {128, 0, 0},     {0, 128, 0},     {128, 128, 0},  {0, 0, 128}, {128, 0, 128},
@@ -689,7 +702,7 @@ const std::vector<std::string> kIconBankOpen = {
 };
 // clang-format on
 
-// ---- The preview: every control drawn at its place, as the editor shows it when it opens --------
+// ---- The preview: every control drawn at its place, as the editor shows it when it opens ----
 
 int thumbOffset(int value, int minimum, int maximum, int travel) {
   const int range = maximum - minimum;
