@@ -1,37 +1,39 @@
-// Identifiers of the preset library's dialog templates, controls, menu and icons, as the resource
-// script uses them, and the tree's private message.
+// The resource script's identifiers of the preset library's dialogs, controls, menu and icons,
+// under the names the dialog code uses, and the tree's private message.
 #pragma once
 
 #include <windows.h>
 
+#include "resource_ids.h"
+
 namespace presets::ids {
 
-constexpr int kManagerDialog = 503;
-constexpr int kAddDialog = 504;
-constexpr int kRenameDialog = 505;
-constexpr int kNewBankDialog = 506;
-constexpr int kContextMenu = 511;
+constexpr int kManagerDialog = IDD_PRESET_MANAGER;
+constexpr int kAddDialog = IDD_ADD_PRESET;
+constexpr int kRenameDialog = IDD_RENAME;
+constexpr int kNewBankDialog = IDD_NEW_BANK;
+constexpr int kContextMenu = IDM_PRESET_CONTEXT;
 
-// Icons of the tree's image list, in image-list order, and the dialog's own icon.
-constexpr int kIconPlugin = 506;
-constexpr int kIconPreset = 231;
-constexpr int kIconBank = 236;
-constexpr int kIconOpenBank = 235;
+// Icons of the tree's image list, in image-list order; the first is also the dialog's icon.
+constexpr int kIconPlugin = IDI_PLUGIN;
+constexpr int kIconPreset = IDI_PRESET;
+constexpr int kIconBank = IDI_BANK_CLOSED;
+constexpr int kIconOpenBank = IDI_BANK_OPEN;
 
 // Manager controls.
-constexpr int kImport = 1500;
-constexpr int kAdd = 1501;
-constexpr int kRename = 1502;
-constexpr int kUpdate = 1503;
-constexpr int kDelete = 1504;
-constexpr int kTree = 1510;
-constexpr int kExport = 1512;
-constexpr int kCancel = 1514;
+constexpr int kImport = IDC_PRESET_IMPORT;
+constexpr int kAdd = IDC_PRESET_ADD;
+constexpr int kRename = IDC_PRESET_RENAME;
+constexpr int kUpdate = IDC_PRESET_UPDATE;
+constexpr int kDelete = IDC_PRESET_DELETE;
+constexpr int kTree = IDC_PRESET_TREE;
+constexpr int kExport = IDC_PRESET_EXPORT;
+constexpr int kCancel = IDC_PRESET_CANCEL;
 constexpr int kSave = IDOK;
 
 // Name dialog fields.
-constexpr int kNameField = 1511;
-constexpr int kBankField = 1513;
+constexpr int kNameField = IDC_PRESET_NAME;
+constexpr int kBankField = IDC_PRESET_BANK;
 
 // Posted by the subclassed tree to the manager on a right-button press.
 constexpr UINT TREE_CONTEXTMENU = WM_USER + 1000;
