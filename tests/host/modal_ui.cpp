@@ -357,6 +357,19 @@ void ModalUi::stepMenu(Step& step, HWND menuWindow) {
   PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
 }
 
+void activate(HWND window) {
+  SetForegroundWindow(window);
+  DWORD start = GetTickCount();
+  while (GetTickCount() - start < 100) {
+    MSG msg;
+    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&msg);
+      DispatchMessageA(&msg);
+    }
+    Sleep(5);
+  }
+}
+
 void pressButton(HWND dialog, int id) {
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));

@@ -98,6 +98,10 @@ class ModalUi {
   ModalUi* previous = nullptr;
 };
 
+// Makes `window` the active window and pumps until the system's activation messages have
+// arrived: under Wine they come late, and one arriving during a popup menu cancels it.
+void activate(HWND window);
+
 // Helpers for dialog callbacks.
 // Posts a button's BN_CLICKED to the dialog, as a click does, so that whatever it opens runs
 // after the callback returns.

@@ -18,6 +18,7 @@ class ModalUiTest : public ::testing::Test {
     owner = CreateWindowA("STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
                           nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
     ASSERT_NE(owner, nullptr);
+    testhost::activate(owner);
   }
   void TearDown() override { DestroyWindow(owner); }
 

@@ -153,21 +153,10 @@ class PresetDialogsTest : public ::testing::Test {
   }
   // Presses Presets and plays `ui`; the menu's outline.
   std::string run(ModalUi& ui) {
-    settle();
+    testhost::activate(editor);  // as the user's click does
     presets::runPresetsMenu(*library, editor, button, fake);
     EXPECT_TRUE(ui.waitDone(3000)) << ui.report();
     return testhost::menuOutline(seenMenu);
-  }
-  // The user's click activates the editor; a closed dialog's activation changes arrive late
-  // and would cancel a menu opened at once.
-  void settle() {
-    SetForegroundWindow(editor);
-    DWORD start = GetTickCount();
-    while (GetTickCount() - start < 100) {
-      MSG msg;
-      while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-      Sleep(5);
-    }
   }
   std::string pressPresets(std::vector<std::string> menuPath, ModalUi& ui) {
     presetsMenu(ui, std::move(menuPath));
