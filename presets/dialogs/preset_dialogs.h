@@ -9,21 +9,9 @@
 #include <cstdint>
 
 #include "preset_library.h"
+#include "preset_menu_editor.h"
 
 namespace presets {
-
-// What applying a chosen preset needs of the editor.
-class PresetMenuEditor {
- public:
-  virtual ~PresetMenuEditor() = default;
-  // An undo snapshot, with the effect's undoParam set to -2, so that Undo returns to the
-  // settings before the preset.
-  virtual void beginPresetChange() = 0;
-  // A control's value as an automated parameter change, brought into the parameter's range.
-  virtual void setParameterFromControl(int id, int value) = 0;
-  // Rewrites every control (0) and the mode-dependent enabling.
-  virtual void refreshControls(int id) = 0;
-};
 
 // The whole exchange of the Presets button after it reported its press: the menu with the
 // editor's two fixed items and the library's items below the button, the chosen command, the
