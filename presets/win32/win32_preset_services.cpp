@@ -18,17 +18,19 @@ bool Win32PresetEnvironment::readRegistryString(const char* keyPath, const char*
     return false;
   }
   DWORD type = 0;
-  // One character is kept back: a stored string need not be terminated.
-  DWORD bytes = static_cast<DWORD>(size - 1);
+  DWORD bytes = static_cast<DWORD>(size);
   LONG status =
       RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &bytes);
   RegCloseKey(key);
-  if (status != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ) || bytes >= size) {
-    buffer[0] = '\0';
-    return false;
+  bool ok = status == ERROR_SUCCESS && (type == REG_SZ || type == REG_EXPAND_SZ);
+  // A stored string need not be terminated; one without room for the terminator is refused
+  // rather than cut into some other path.
+  if (ok && !(bytes > 0 && buffer[bytes - 1] == '\0')) {
+    ok = bytes < size;
+    if (ok) buffer[bytes] = '\0';
   }
-  buffer[bytes] = '\0';
-  return true;
+  if (!ok) buffer[0] = '\0';
+  return ok;
 }
 
 bool Win32PresetEnvironment::moduleFileName(void* module, char* buffer, size_t size) {
