@@ -93,7 +93,7 @@ void PresetLibrary::reportWriteFailure(const char* path) {
   tell(managerWindow ? managerWindow : ownerWindow, text, MessageIcon::Error, MessageButtons::Ok);
 }
 
-void PresetLibrary::LoadPresetFile(const char* classId, const char* fileName) {
+void PresetLibrary::loadUnguarded(const char* classId, const char* fileName) {
   if (!classId || *classId == '\0') return;
   copyText(classIdKey, sizeof classIdKey, classId);
   if (services_.environment) {
@@ -122,10 +122,14 @@ void PresetLibrary::LoadPresetFile(const char* classId, const char* fileName) {
 }
 
 bool PresetLibrary::ReadPresetSections(const char* path, bool askOnDuplicate) {
-  std::string bytes;
-  if (path && *path != '\0' && services_.files &&
-      services_.files->read(path, bytes) == ReadStatus::Ok) {
-    readSections(ProfileFile(bytes), askOnDuplicate);
+  try {
+    std::string bytes;
+    if (path && *path != '\0' && services_.files &&
+        services_.files->read(path, bytes) == ReadStatus::Ok) {
+      readSections(ProfileFile(bytes), askOnDuplicate);
+    }
+  } catch (const std::bad_alloc&) {
+    // Out of memory ends reading; the presets read so far stay.
   }
   return true;
 }
@@ -209,7 +213,7 @@ bool PresetLibrary::replaceFile(const char* path, const ProfileFile& file) {
   return services_.files->replace(path, file.bytes());
 }
 
-bool PresetLibrary::SavePresetFile(const char* classId, const char* path) {
+bool PresetLibrary::saveUnguarded(const char* classId, const char* path) {
   ProfileFile file;
   if (!path) path = "";
   if (!loadForWriting(path, file)) {
@@ -271,7 +275,7 @@ void PresetLibrary::append(std::unique_ptr<PresetRecord> record) {
   presets.push_back(std::move(record));
 }
 
-bool PresetLibrary::ImportPresetFile(const char* path) {
+bool PresetLibrary::importUnguarded(const char* path) {
   if (!path || *path == '\0' || *classIdKey == '\0') return false;
   std::string bytes;
   if (services_.files && services_.files->read(path, bytes) != ReadStatus::Ok) bytes.clear();
@@ -293,7 +297,7 @@ bool PresetLibrary::ImportPresetFile(const char* path) {
   return true;
 }
 
-bool PresetLibrary::ExportSelection(const char* classId, const char* path,
+bool PresetLibrary::exportUnguarded(const char* classId, const char* path,
                                     PresetSelection selection) {
   if (selection.kind == SelectionKind::None) return true;
   if (selection.kind == SelectionKind::All) return SavePresetFile(classId, path);
@@ -344,6 +348,52 @@ void PresetLibrary::ExportSuggestion(PresetSelection selection, char name[kPathS
       break;
   }
   SanitizeFileName(name);
+}
+
+// Running out of memory must not unwind through a window procedure: the operations the dialogs
+// and the editor call end cleanly instead, keeping what was done so far.
+void PresetLibrary::LoadPresetFile(const char* classId, const char* fileName) {
+  try {
+    loadUnguarded(classId, fileName);
+  } catch (const std::bad_alloc&) {
+    SortPresets();
+  }
+}
+
+bool PresetLibrary::SavePresetFile(const char* classId, const char* path) {
+  try {
+    return saveUnguarded(classId, path);
+  } catch (const std::bad_alloc&) {
+    reportWriteFailure(path ? path : "");
+    return false;
+  }
+}
+
+bool PresetLibrary::ImportPresetFile(const char* path) {
+  const size_t before = presets.size();
+  try {
+    return importUnguarded(path);
+  } catch (const std::bad_alloc&) {
+    return presets.size() != before;
+  }
+}
+
+bool PresetLibrary::ExportSelection(const char* classId, const char* path,
+                                    PresetSelection selection) {
+  try {
+    return exportUnguarded(classId, path, selection);
+  } catch (const std::bad_alloc&) {
+    reportWriteFailure(path ? path : "");
+    return false;
+  }
+}
+
+int32_t PresetLibrary::AddPreset(const char* name, const char* bank, void* dialog) {
+  try {
+    return addUnguarded(name, bank, dialog);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
 }
 
 bool PresetLibrary::MakeBackup() {
@@ -446,7 +496,7 @@ bool PresetLibrary::UpdatePreset(int32_t id, void* dialog) {
   return true;
 }
 
-int32_t PresetLibrary::AddPreset(const char* name, const char* bank, void* dialog) {
+int32_t PresetLibrary::addUnguarded(const char* name, const char* bank, void* dialog) {
   if (!name || *name == '\0') {
     tell(dialog, "Unable to add preset because no name was specified.", MessageIcon::Error,
          MessageButtons::Ok);

@@ -127,6 +127,11 @@ class PresetLibrary {
   int exportDialogUses = 0;
 
  private:
+  void loadUnguarded(const char* classId, const char* fileName);
+  bool saveUnguarded(const char* classId, const char* path);
+  bool importUnguarded(const char* path);
+  bool exportUnguarded(const char* classId, const char* path, PresetSelection selection);
+  int32_t addUnguarded(const char* name, const char* bank, void* dialog);
   void readSections(const ProfileFile& file, bool askOnDuplicate);
   bool isDuplicate(const PresetRecord& record) const;
   Answer tell(void* owner, const char* text, MessageIcon icon, MessageButtons buttons);

@@ -121,6 +121,19 @@ TEST(PresetLibraryLoad, ForeignEmptyOrMissingFiles) {
   EXPECT_STREQ(lib->presetFilePath, "");
 }
 
+TEST(PresetLibraryLoad, ClsidIsComparedAsReadInto100Characters) {
+  const std::string key99(99, 'k');
+  for (const char* tail : {"", "-and-more-behind-the-cut"}) {
+    Fixture fx;
+    fx.environment.values[{key99, "PluginPath"}] = "C:\\Plugins";
+    fx.files.files[kLibraryPath] = presetFile({{"a", ""}}, (key99 + tail).c_str());
+    auto lib = fx.make();
+    lib->LoadPresetFile(key99.c_str(), kPresetFileName);
+    EXPECT_EQ(lib->presets.size(), 1u) << tail;
+    EXPECT_TRUE(fx.messages.shown.empty()) << tail;
+  }
+}
+
 TEST(PresetLibrarySort, OrderRules) {
   Fixture fx;
   auto lib = fx.make();
@@ -162,9 +175,12 @@ TEST(PresetLibrarySave, RemovesOldSectionsUpToTheFirstGapAndKeepsTheRest) {
   auto lib = fx.load(presetFile({{"a", ""}, {"b", ""}}) + foreign + stray);
   ASSERT_EQ(lib->presets.size(), 2u);
   fx.files.files[kLibraryPath].insert(0, "; top comment\r\n");
+  fx.files.files[kLibraryPath].replace(fx.files.files[kLibraryPath].find("DefaultPreset"), 0,
+                                       "Skin=blue\r\n");
   ASSERT_TRUE(lib->SavePresetFile(kClassIdKey, kLibraryPath));
   const std::string saved = fx.files.files[kLibraryPath];
   EXPECT_EQ(saved.find("; top comment\r\n"), 0u);
+  EXPECT_NE(saved.find("\r\nSkin=blue\r\nDefaultPreset=1\r\n"), std::string::npos);
   EXPECT_NE(saved.find(foreign), std::string::npos);
   EXPECT_NE(saved.find(stray), std::string::npos);
 
