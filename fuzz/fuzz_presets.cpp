@@ -10,6 +10,7 @@
 #include "class_id.h"
 #include "fakes.h"
 #include "preset_library.h"
+#include "preset_views.h"
 
 using namespace presets;
 using namespace presets::testing;
@@ -36,6 +37,20 @@ void checkInvariants(const PresetLibrary& lib) {
     check(!isReservedCommand(r.presetId), "id is a command");
     for (size_t j = 0; j < i; ++j) check(lib.presets[j]->presetId != r.presetId, "unique ids");
   }
+}
+
+// Every preset shows exactly once in the presets menu and in the manager's tree.
+void checkViews(PresetLibrary& lib) {
+  size_t inMenu = 0;
+  for (const PresetMenuItem& item : buildPresetMenuPlan(lib).items) {
+    inMenu += item.command == 0 ? item.submenu.size() : 1;
+  }
+  check(inMenu == lib.presets.size(), "menu shows every preset once");
+  size_t inTree = 0;
+  for (const PresetTreeNode& node : buildPresetTreePlan(lib)) {
+    inTree += node.isBank ? node.presetIds.size() : 1;
+  }
+  check(inTree == lib.presets.size(), "tree shows every preset once");
 }
 
 void checkSorted(const PresetLibrary& lib) {
@@ -80,6 +95,8 @@ void run(const std::string& bytes, unsigned answers) {
   checkInvariants(*lib);
   lib->SortPresets();
   checkSorted(*lib);
+  if (!lib->presets.empty()) lib->SetCurrentPresetId(lib->presets.back()->presetId);
+  checkViews(*lib);
 
   check(lib->ExportSelection(kClassIdKey, kExportAll, {SelectionKind::All, 0}), "export all");
   checkReadsBack(fx, kExportAll, *lib);
