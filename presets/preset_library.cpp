@@ -149,6 +149,7 @@ void PresetLibrary::readSections(const ProfileFile& file, bool askOnDuplicate) {
   // A key counts as missing only when it is absent: a preset named "KEY_NOT_FOUND" must not end
   // reading, or the next save would drop it and every preset behind it.
   std::string version, name, bank, data;
+  int32_t largest = largestId();  // kept here: thousands of presets must not mean n² scans
   for (int n = 1;; ++n) {
     char section[32];
     sectionName(n, section);
@@ -156,7 +157,7 @@ void PresetLibrary::readSections(const ProfileFile& file, bool askOnDuplicate) {
         !file.read(section, "Bank", bank) || !file.read(section, "Data", data)) {
       return;
     }
-    int32_t id = NextPresetId();
+    int32_t id = idAfter(largest);
     if (id == 0) return;
     auto record = std::make_unique<PresetRecord>();
     record->formatVersion =
@@ -175,6 +176,7 @@ void PresetLibrary::readSections(const ProfileFile& file, bool askOnDuplicate) {
         continue;
       }
     }
+    largest = std::max(largest, id);
     append(std::move(record));
   }
 }
@@ -220,13 +222,15 @@ bool PresetLibrary::saveUnguarded(const char* classId, const char* path) {
     reportWriteFailure(path);
     return false;
   }
+  std::vector<std::string> old;
   for (int n = 1;; ++n) {
     char section[32];
     sectionName(n, section);
     std::string version;
     if (!file.read(section, "Version", version)) break;
-    file.deleteSection(section);
+    old.emplace_back(section);
   }
+  file.deleteSections(old);
   file.write(kPluginSection, "PluginName", pluginName);
   file.write(kPluginSection, "CLSID", classId ? classId : "");
   file.write(kPluginSection, "DefaultPreset", "1");
@@ -246,13 +250,19 @@ PresetRecord* PresetLibrary::FindPreset(int32_t id) {
   return nullptr;
 }
 
-int32_t PresetLibrary::NextPresetId() const {
+int32_t PresetLibrary::largestId() const {
   // The backup counts too: a preset added after deleting everything in the manager must not
   // take the identifier of one that Cancel brings back.
   int32_t largest = largestIssued_;
   for (const PresetList* list : {&presets, &backup}) {
     for (const auto& record : *list) largest = std::max(largest, record->presetId);
   }
+  return largest;
+}
+
+int32_t PresetLibrary::NextPresetId() const { return idAfter(largestId()); }
+
+int32_t PresetLibrary::idAfter(int32_t largest) const {
   int32_t next = largest + 1;
   while (isReservedCommand(next)) ++next;
   if (next <= kLastPresetId) return next;

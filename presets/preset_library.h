@@ -141,6 +141,8 @@ class PresetLibrary {
   bool capture(std::string& dataString);
   bool updateFromEditor(PresetRecord& record);
   void append(std::unique_ptr<PresetRecord> record);
+  int32_t largestId() const;
+  int32_t idAfter(int32_t largest) const;
 
   PresetServices services_;
   bool hasBackup_ = false;

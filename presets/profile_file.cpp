@@ -65,11 +65,33 @@ void ProfileFile::classify(Line& line, bool first) {
   }
 }
 
-size_t ProfileFile::findSection(std::string_view section, size_t from) const {
-  for (size_t i = from; i < lines_.size(); ++i) {
-    if (lines_[i].kind == Kind::Section && equalsNoCase(lines_[i].name, section)) return i;
+std::string ProfileFile::folded(std::string_view name) {
+  std::string out(name);
+  for (char& c : out) c = foldAscii(c);
+  return out;
+}
+
+size_t ProfileFile::findSection(std::string_view section) const {
+  if (!indexed_) {
+    headers_.clear();
+    for (size_t i = 0; i < lines_.size(); ++i) {
+      if (lines_[i].kind == Kind::Section) headers_.emplace(folded(lines_[i].name), i);
+    }
+    indexed_ = true;
   }
-  return std::string::npos;
+  auto it = headers_.find(folded(section));
+  return it == headers_.end() ? std::string::npos : it->second;
+}
+
+void ProfileFile::insertLine(size_t at, Line line) {
+  // Only lines behind the insertion move: the index stays right unless a header is among them.
+  if (at < lines_.size()) {
+    for (size_t i = at; i < lines_.size() && indexed_; ++i) {
+      if (lines_[i].kind == Kind::Section) indexed_ = false;
+    }
+  }
+  if (indexed_ && line.kind == Kind::Section) headers_.emplace(folded(line.name), at);
+  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(at), std::move(line));
 }
 
 size_t ProfileFile::sectionEnd(size_t header) const {
@@ -79,11 +101,11 @@ size_t ProfileFile::sectionEnd(size_t header) const {
 }
 
 bool ProfileFile::hasSection(std::string_view section) const {
-  return findSection(section, 0) != std::string::npos;
+  return findSection(section) != std::string::npos;
 }
 
 bool ProfileFile::read(std::string_view section, std::string_view key, std::string& value) const {
-  size_t header = findSection(section, 0);
+  size_t header = findSection(section);
   if (header == std::string::npos) return false;
   size_t end = sectionEnd(header);
   for (size_t i = header + 1; i < end; ++i) {
@@ -118,15 +140,15 @@ void ProfileFile::write(std::string_view section, std::string_view key, std::str
   line.eol = kNewLine;
   classify(line, false);
 
-  size_t header = findSection(section, 0);
+  size_t header = findSection(section);
   if (header == std::string::npos) {
     ensureLastLineEnds();
     Line head;
     head.text = "[" + std::string(section) + "]";
     head.eol = kNewLine;
     classify(head, lines_.empty());
-    lines_.push_back(std::move(head));
-    lines_.push_back(std::move(line));
+    insertLine(lines_.size(), std::move(head));
+    insertLine(lines_.size(), std::move(line));
     return;
   }
   size_t end = sectionEnd(header);
@@ -140,16 +162,28 @@ void ProfileFile::write(std::string_view section, std::string_view key, std::str
     if (lines_[i].kind != Kind::Blank) lastFilled = i;
   }
   if (lines_[lastFilled].eol.empty()) lines_[lastFilled].eol = kNewLine;
-  lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(lastFilled + 1), std::move(line));
+  insertLine(lastFilled + 1, std::move(line));
 }
 
 void ProfileFile::deleteSection(std::string_view section) {
-  for (size_t header = findSection(section, 0); header != std::string::npos;
-       header = findSection(section, header)) {
-    size_t end = sectionEnd(header);
-    lines_.erase(lines_.begin() + static_cast<std::ptrdiff_t>(header),
-                 lines_.begin() + static_cast<std::ptrdiff_t>(end));
+  deleteSections({std::string(section)});
+}
+
+void ProfileFile::deleteSections(const std::vector<std::string>& sections) {
+  std::unordered_map<std::string, bool> doomed;
+  for (const std::string& name : sections) doomed.emplace(folded(name), true);
+  size_t kept = 0;
+  bool dropping = false;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (lines_[i].kind == Kind::Section) dropping = doomed.count(folded(lines_[i].name)) > 0;
+    if (!dropping) {
+      if (kept != i) lines_[kept] = std::move(lines_[i]);
+      ++kept;
+    }
   }
+  if (kept == lines_.size()) return;
+  lines_.resize(kept);
+  indexed_ = false;
   // Whatever line is first now is read as the first line on the next load, mark and all.
   if (!lines_.empty()) classify(lines_.front(), true);
 }

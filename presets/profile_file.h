@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace presets {
@@ -34,6 +35,8 @@ class ProfileFile {
 
   // Removes every section of that name with all its lines.
   void deleteSection(std::string_view section);
+  // The same for several names in one pass over the file.
+  void deleteSections(const std::vector<std::string>& sections);
 
   bool hasSection(std::string_view section) const;
   std::string bytes() const;
@@ -49,11 +52,17 @@ class ProfileFile {
   };
 
   static void classify(Line& line, bool first);
-  size_t findSection(std::string_view section, size_t from) const;  // npos when none
+  size_t findSection(std::string_view section) const;  // first header line, npos when none
   size_t sectionEnd(size_t header) const;
   void ensureLastLineEnds();
+  void insertLine(size_t at, Line line);
+  static std::string folded(std::string_view name);
 
   std::vector<Line> lines_;
+  // First header line of every section name (folded), built when first needed: a library of
+  // thousands of presets is read and written without scanning the file for every key.
+  mutable std::unordered_map<std::string, size_t> headers_;
+  mutable bool indexed_ = false;
 };
 
 }  // namespace presets

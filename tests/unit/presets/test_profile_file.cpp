@@ -123,6 +123,19 @@ TEST(ProfileFileWriting, LineBreaksInValuesCannotForgeSections) {
   EXPECT_EQ(readOr(again, "Preset1", "Name"), "evil  [Plug-in] CLSID=forged");
 }
 
+TEST(ProfileFileWriting, LaterSectionsStayFoundAfterLinesMoveUnderThem) {
+  ProfileFile f("[A]\r\nk=1\r\n[B]\r\nk=2\r\n[C]\r\nk=3\r\n");
+  EXPECT_EQ(readOr(f, "C", "k"), "3");
+  f.write("A", "new", "x");
+  EXPECT_EQ(readOr(f, "B", "k"), "2");
+  f.write("B", "k", "two");
+  f.deleteSection("A");
+  f.write("C", "more", "y");
+  f.write("D", "k", "4");
+  EXPECT_EQ(readOr(f, "C", "k"), "3");
+  EXPECT_EQ(f.bytes(), "[B]\r\nk=two\r\n[C]\r\nk=3\r\nmore=y\r\n[D]\r\nk=4\r\n");
+}
+
 TEST(ProfileFileWriting, DeletesEverySectionOfTheNameWithItsLines) {
   ProfileFile f("[A]\r\nk=1\r\n; note\r\n\r\n[B]\r\nk=2\r\n[a]\r\nk=3\r\n[C]\r\nk=4");
   f.deleteSection("A");
