@@ -99,6 +99,10 @@ ReadStatus Win32FileStore::read(const std::string& path, std::string& bytes) {
 
 bool Win32FileStore::replace(const std::string& path, const std::string& bytes) {
   if (path.empty()) return false;
+  // Renaming over a read-only file would get round the flag on some systems; the user set it to
+  // keep the file as it is.
+  DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
   const std::string temporary = path + ".saving";
   HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);

@@ -139,6 +139,13 @@ TEST(Win32PresetFiles, ReplacesInOneStepAndLeavesNoTemporaryFile) {
   EXPECT_EQ(GetFileAttributesA((path + ".saving").c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_FALSE(store.replace(folder + "\\no\\such.ini", "x"));
   EXPECT_FALSE(store.replace("", "x"));
+
+  // A file that cannot be replaced keeps its old content, and the attempt leaves nothing behind.
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  EXPECT_FALSE(store.replace(path, "lost?"));
+  EXPECT_EQ(readFile(path), std::string("new\0\r\n", 6));
+  EXPECT_EQ(GetFileAttributesA((path + ".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+  SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(path.c_str());
   RemoveDirectoryA(folder.c_str());
 }
