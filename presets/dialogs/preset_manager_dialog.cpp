@@ -9,7 +9,7 @@
 
 #include "dialog_ids.h"
 #include "preset_dialogs.h"
-#include "text_util.h"
+#include "preset_views.h"
 
 namespace presets {
 
@@ -56,16 +56,6 @@ HTREEITEM insertItem(HWND tree, HTREEITEM parent, HTREEITEM after, const char* t
   insert.item.iSelectedImage = selectedImage;
   insert.item.lParam = data;
   return TreeView_InsertItem(tree, &insert);
-}
-
-bool itemTextEquals(HWND tree, HTREEITEM item, const char* text) {
-  char buffer[kNameSize] = {};
-  TVITEMA tv = {};
-  tv.mask = TVIF_TEXT;
-  tv.hItem = item;
-  tv.pszText = buffer;
-  tv.cchTextMax = sizeof buffer;
-  return TreeView_GetItem(tree, &tv) && equalsNoCase(buffer, text);
 }
 
 bool libraryEmpty(const PresetLibrary& library) { return library.presets.empty(); }
@@ -395,24 +385,21 @@ void RebuildPresetTree(PresetLibrary& library) {
   HWND tree = treeOf(library);
   if (!tree) return;
   TreeView_DeleteAllItems(tree);
-  library.SortPresets();
+  std::vector<PresetTreeNode> nodes = buildPresetTreePlan(library);  // sorts the library
   char text[kCaptionSize];
   std::snprintf(text, sizeof text, "Available %s presets", library.pluginName);
   HTREEITEM root = insertItem(tree, TVI_ROOT, TVI_FIRST, text, 0, 0, tagParam(ROOT_ITEM_TAG));
-  for (const auto& record : library.presets) {
-    LPARAM id = static_cast<LPARAM>(record->presetId);
-    if (record->bankName[0] == '\0') {
-      insertItem(tree, root, TVI_LAST, record->presetName, 1, 1, id);
+  for (const PresetTreeNode& node : nodes) {
+    if (!node.isBank) {
+      insertItem(tree, root, TVI_LAST, node.text.c_str(), 1, 1, node.presetId);
       continue;
     }
-    HTREEITEM bank = TreeView_GetChild(tree, root);
-    while (bank && !(dataOf(itemDataOf(tree, bank)) == BANK_ITEM_TAG &&
-                     itemTextEquals(tree, bank, record->bankName))) {
-      bank = TreeView_GetNextSibling(tree, bank);
+    HTREEITEM bank =
+        insertItem(tree, root, TVI_LAST, node.text.c_str(), 2, 3, tagParam(BANK_ITEM_TAG));
+    for (int32_t id : node.presetIds) {
+      const PresetRecord* record = library.FindPreset(id);
+      if (record) insertItem(tree, bank, TVI_SORT, record->presetName, 1, 1, id);
     }
-    if (!bank)
-      bank = insertItem(tree, root, TVI_LAST, record->bankName, 2, 3, tagParam(BANK_ITEM_TAG));
-    insertItem(tree, bank, TVI_SORT, record->presetName, 1, 1, id);
   }
   TreeView_Expand(tree, root, TVE_EXPAND);
   TreeView_SelectItem(tree, root);

@@ -3,12 +3,12 @@
 #include <windows.h>
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 #include "control_messages.h"
 #include "data_string.h"
 #include "preset_dialogs.h"
+#include "preset_views.h"
 
 namespace presets {
 
@@ -18,17 +18,20 @@ namespace {
 constexpr int kParameterControls[kDataFields] = {10000, 10001, 10003, 10005, 10006, 10007, 10009,
                                                  10010, 10011, 10013, 10019, 10015, 10021, 10027};
 
-// A submenu of `menu` whose text is `bank`, same case.
-HMENU findBankMenu(HMENU menu, const char* bank) {
-  int count = GetMenuItemCount(menu);
-  for (int i = 0; i < count; ++i) {
-    HMENU sub = GetSubMenu(menu, i);
-    if (!sub) continue;  // a command of the same text is no bank
-    char text[255] = {};
-    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-    if (std::strcmp(text, bank) == 0) return sub;
+// The plan's items into `menu`; a submenu the system cannot make is left out.
+void appendItems(HMENU menu, const std::vector<PresetMenuItem>& items) {
+  for (const PresetMenuItem& item : items) {
+    if (item.command == 0) {
+      HMENU sub = CreatePopupMenu();
+      if (!sub) continue;
+      appendItems(sub, item.submenu);
+      AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item.text.c_str());
+      continue;
+    }
+    UINT id = static_cast<UINT>(item.command);
+    AppendMenuA(menu, MF_STRING, id, item.text.c_str());
+    if (item.checked) CheckMenuRadioItem(menu, id, id, id, MF_BYCOMMAND);
   }
-  return nullptr;
 }
 
 void applyPreset(const std::string& data, int32_t formatVersion, PresetMenuEditor& editor) {
@@ -43,28 +46,12 @@ void applyPreset(const std::string& data, int32_t formatVersion, PresetMenuEdito
 }  // namespace
 
 void BuildPresetMenu(PresetLibrary& library, HMENU menu) {
-  const PresetRecord* current =
-      library.currentPresetId != -1 ? library.FindPreset(library.currentPresetId) : nullptr;
-  if (current) {
-    char text[kNameSize + 32];
-    std::snprintf(text, sizeof text, "Update Preset: %s...", current->presetName);
-    InsertMenuA(menu, 1, MF_BYPOSITION | MF_STRING, CMD_UPDATE_PRESET, text);
+  PresetMenuPlan plan = buildPresetMenuPlan(library);
+  if (plan.hasUpdateItem) {
+    InsertMenuA(menu, 1, MF_BYPOSITION | MF_STRING, CMD_UPDATE_PRESET, plan.updateText.c_str());
   }
-  if (!library.presets.empty()) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-  for (const auto& record : library.presets) {
-    HMENU target = menu;
-    if (record->bankName[0] != '\0') {
-      target = findBankMenu(menu, record->bankName);
-      if (!target) {
-        target = CreatePopupMenu();
-        if (!target) continue;
-        AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(target), record->bankName);
-      }
-    }
-    UINT id = static_cast<UINT>(record->presetId);
-    AppendMenuA(target, MF_STRING, id, record->presetName);
-    if (record.get() == current) CheckMenuRadioItem(target, id, id, id, MF_BYCOMMAND);
-  }
+  if (plan.separator) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  appendItems(menu, plan.items);
 }
 
 void AddPresetFromEditor(PresetLibrary& library) {
