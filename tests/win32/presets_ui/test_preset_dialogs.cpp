@@ -340,6 +340,19 @@ TEST_F(ManagerTest, OpensOnTheCurrentPresetInsideItsBank) {
   bool enabled[4] = {};
   manage(ui, [&](HWND d) {
     EXPECT_EQ(testhost::windowText(d), "kv:Wahwah Preset Manager");
+    EXPECT_NE(SendMessageA(d, WM_GETICON, ICON_SMALL, 0), 0);
+    // Images by role: the top item, a bank (closed, open when selected), a preset.
+    auto images = [&](std::vector<std::string> at) {
+      TVITEMA item = {};
+      item.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+      item.hItem = testhost::findTreeItem(tree, at);
+      TreeView_GetItem(tree, &item);
+      return std::make_pair(item.iImage, item.iSelectedImage);
+    };
+    EXPECT_EQ(images({}), std::make_pair(0, 0));
+    EXPECT_EQ(images({"Rock"}), std::make_pair(2, 3));
+    EXPECT_EQ(images({"Rock", "Bright"}), std::make_pair(1, 1));
+    EXPECT_EQ(ImageList_GetImageCount(TreeView_GetImageList(tree, TVSIL_NORMAL)), 4);
     outline = testhost::treeOutline(tree);
     int i = 0;
     for (int id : {1503, 1504, 1502, 1512}) enabled[i++] = testhost::isItemEnabled(d, id);

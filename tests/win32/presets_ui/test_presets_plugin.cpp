@@ -40,15 +40,14 @@ void writeAll(const std::string& path, const std::string& text) {
   out << text;
 }
 
-const char* const kFile =
-    "[Plug-in]\r\nPluginName=kv:Wahwah\r\nCLSID=" KV_WAHWAH_CLASS_KEY_TEXT
-    "\r\nDefaultPreset=1\r\n"
-    "[Preset1]\r\nVersion=2\r\nName=Old\r\nBank=\r\n"
-    "Data=2,40,50,74,-11,2020,25,-20,120,200,300,-200,120,30\r\n"
-    "[Preset2]\r\nVersion=3\r\nName=Slow\r\nBank=Funk\r\n"
-    "Data=0,70,784,74,-11,2020,25,-20,120,200,300,-200,120,90\r\n"
-    "[Preset3]\r\nVersion=3\r\nName=Fast\r\nBank=funk\r\n"
-    "Data=1,60,784,74,-11,2020,25,-20,240,200,300,-200,120,100\r\n";
+const char* const kFile = "[Plug-in]\r\nPluginName=kv:Wahwah\r\nCLSID=" KV_WAHWAH_CLASS_KEY_TEXT
+                          "\r\nDefaultPreset=1\r\n"
+                          "[Preset1]\r\nVersion=2\r\nName=Old\r\nBank=\r\n"
+                          "Data=2,40,50,74,-11,2020,25,-20,120,200,300,-200,120,30\r\n"
+                          "[Preset2]\r\nVersion=3\r\nName=Slow\r\nBank=Funk\r\n"
+                          "Data=0,70,784,74,-11,2020,25,-20,120,200,300,-200,120,90\r\n"
+                          "[Preset3]\r\nVersion=3\r\nName=Fast\r\nBank=funk\r\n"
+                          "Data=1,60,784,74,-11,2020,25,-20,240,200,300,-200,120,100\r\n";
 
 class PresetsThroughPlugin : public ::testing::Test {
  protected:
@@ -127,12 +126,11 @@ class PresetsThroughPlugin : public ::testing::Test {
 TEST_F(PresetsThroughPlugin, OldPresetIsAppliedClampedWithFullMixAndUndoneInOneStep) {
   const std::vector<std::string> before = displays();
   std::string menu = pressPresets({"Old"});
-  EXPECT_EQ(menu,
-            "Add Preset...\nPreset Manager...\n---\nFunk >\n  Slow\nfunk >\n  Fast\nOld\n");
+  EXPECT_EQ(menu, "Add Preset...\nPreset Manager...\n---\nFunk >\n  Slow\nfunk >\n  Fast\nOld\n");
   std::vector<std::string> after = displays();
   EXPECT_EQ(after[0], "Triggered");
   EXPECT_EQ(after[1], "40");
-  EXPECT_EQ(after[2], "100");  // a Low Freq of 50 comes in at the parameter's limit
+  EXPECT_EQ(after[2], "100");   // a Low Freq of 50 comes in at the parameter's limit
   EXPECT_EQ(after[13], "100");  // version 2: no Mix of its own
   EXPECT_EQ(host->countCalls(audioMasterAutomate), 14);
 
