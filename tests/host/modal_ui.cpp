@@ -175,6 +175,12 @@ ModalUi& ModalUi::menu(std::vector<std::string> path, std::vector<MenuEntry>* se
   return *this;
 }
 
+ModalUi& ModalUi::menu(std::vector<std::string> path, std::function<void(HWND)> look) {
+  menu(std::move(path));
+  pending.back().act = std::move(look);
+  return *this;
+}
+
 ModalUi& ModalUi::messageBox(int answer) {
   Step step;
   step.kind = Kind::MessageBox;
@@ -313,6 +319,7 @@ void ModalUi::stepMenu(Step& step, HWND menuWindow) {
   if (!step.recorded) {
     step.recorded = true;
     if (step.seen) *step.seen = readMenu(menu);
+    if (step.act) step.act(menuWindow);
   }
   if (step.path.empty()) {
     pending.pop_front();

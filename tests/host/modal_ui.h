@@ -55,6 +55,8 @@ class ModalUi {
   // `path` (submenu texts, then the item's text, compared exactly); an empty path closes the
   // menu without a choice.
   ModalUi& menu(std::vector<std::string> path, std::vector<MenuEntry>* seen = nullptr);
+  // The same, with `look` run on the menu's window when it first appears (to capture it).
+  ModalUi& menu(std::vector<std::string> path, std::function<void(HWND)> look);
   // The next message box: recorded, then answered with the button `answer`.
   ModalUi& messageBox(int answer);
   // The next dialog that is not a message box: `act` runs with its window. Anything modal
@@ -78,7 +80,7 @@ class ModalUi {
     std::vector<std::string> path;
     std::vector<MenuEntry>* seen = nullptr;
     int answer = 0;
-    std::function<void(HWND)> act;
+    std::function<void(HWND)> act;  // a dialog's callback, or a menu's look
     // Menu walk state.
     size_t level = 0;
     int presses = 0;

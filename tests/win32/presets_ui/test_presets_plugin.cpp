@@ -40,14 +40,15 @@ void writeAll(const std::string& path, const std::string& text) {
   out << text;
 }
 
-const char* const kFile = "[Plug-in]\r\nPluginName=kv:Wahwah\r\nCLSID=" KV_WAHWAH_CLASS_KEY_TEXT
-                          "\r\nDefaultPreset=1\r\n"
-                          "[Preset1]\r\nVersion=2\r\nName=Old\r\nBank=\r\n"
-                          "Data=2,40,50,74,-11,2020,25,-20,120,200,300,-200,120,30\r\n"
-                          "[Preset2]\r\nVersion=3\r\nName=Slow\r\nBank=Funk\r\n"
-                          "Data=0,70,784,74,-11,2020,25,-20,120,200,300,-200,120,90\r\n"
-                          "[Preset3]\r\nVersion=3\r\nName=Fast\r\nBank=funk\r\n"
-                          "Data=1,60,784,74,-11,2020,25,-20,240,200,300,-200,120,100\r\n";
+const char* const kFile =
+    "[Plug-in]\r\nPluginName=kv:Wahwah\r\nCLSID=SOFTWARE\\Classes\\CLSID\\" KV_WAHWAH_CLASS_ID
+    "\r\nDefaultPreset=1\r\n"
+    "[Preset1]\r\nVersion=2\r\nName=Old\r\nBank=\r\n"
+    "Data=2,40,50,74,-11,2020,25,-20,120,200,300,-200,120,30\r\n"
+    "[Preset2]\r\nVersion=3\r\nName=Slow\r\nBank=Funk\r\n"
+    "Data=0,70,784,74,-11,2020,25,-20,120,200,300,-200,120,90\r\n"
+    "[Preset3]\r\nVersion=3\r\nName=Fast\r\nBank=funk\r\n"
+    "Data=1,60,784,74,-11,2020,25,-20,240,200,300,-200,120,100\r\n";
 
 class PresetsThroughPlugin : public ::testing::Test {
  protected:

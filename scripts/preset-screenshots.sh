@@ -1,0 +1,19 @@
+#!/bin/sh
+# Pictures of the presets menu and the preset manager for the README: builds the 32-bit plug-in
+# and the preset-screenshots tool, runs it under Wine on a virtual display over an example
+# library, and writes docs/presets-menu.png and docs/preset-manager.png.
+set -e
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+cmake --preset win32 >/dev/null
+cmake --build --preset win32 -j8 --target preset-screenshots
+out=$(mktemp -d)
+trap 'rm -rf "$out"' EXIT
+# Wine sees the Linux root as drive Z:.
+windir="Z:$(printf '%s' "$out" | tr '/' '\\')"
+xvfb-run -a -s "-screen 0 1024x768x24" "$root/cmake/wine-run.sh" \
+  "$root/build/win32/bin/preset-screenshots.exe" "$windir"
+mkdir -p docs
+convert "$out/presets-menu.bmp" docs/presets-menu.png
+convert "$out/preset-manager.bmp" docs/preset-manager.png
+echo "wrote docs/presets-menu.png and docs/preset-manager.png"
