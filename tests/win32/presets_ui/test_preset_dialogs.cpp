@@ -341,6 +341,11 @@ TEST_F(ManagerTest, OpensOnTheCurrentPresetInsideItsBank) {
   manage(ui, [&](HWND d) {
     EXPECT_EQ(testhost::windowText(d), "kv:Wahwah Preset Manager");
     EXPECT_NE(SendMessageA(d, WM_GETICON, ICON_SMALL, 0), 0);
+    RECT mine, owner;
+    GetWindowRect(d, &mine);
+    GetWindowRect(editor, &owner);
+    EXPECT_EQ(mine.left, owner.left + ((owner.right - owner.left) - (mine.right - mine.left)) / 2);
+    EXPECT_EQ(mine.top, owner.top + ((owner.bottom - owner.top) - (mine.bottom - mine.top)) / 2);
     // Images by role: the top item, a bank (closed, open when selected), a preset.
     auto images = [&](std::vector<std::string> at) {
       TVITEMA item = {};
