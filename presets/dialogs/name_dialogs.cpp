@@ -29,8 +29,9 @@ void readField(HWND dialog, int id, char (&text)[kNameSize]) {
 INT_PTR runDialog(PresetLibrary& library, int templateId, HWND owner, DLGPROC proc,
                   NameContext& context) {
   context.library = &library;
-  return DialogBoxParamA(static_cast<HINSTANCE>(library.moduleInstance),
-                         MAKEINTRESOURCEA(templateId), owner, proc,
+  // A Unicode dialog keeps the template's captions whatever the system's ANSI code page.
+  return DialogBoxParamW(static_cast<HINSTANCE>(library.moduleInstance),
+                         MAKEINTRESOURCEW(templateId), owner, proc,
                          reinterpret_cast<LPARAM>(&context));
 }
 

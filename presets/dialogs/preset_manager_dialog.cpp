@@ -433,7 +433,8 @@ int32_t ShowPresetManager(PresetLibrary& library) {
   library.modified = false;
   ManagerContext context;
   context.library = &library;
-  INT_PTR result = DialogBoxParamA(moduleOf(library), MAKEINTRESOURCEA(ids::kManagerDialog),
+  // A Unicode dialog keeps the template's captions whatever the system's ANSI code page.
+  INT_PTR result = DialogBoxParamW(moduleOf(library), MAKEINTRESOURCEW(ids::kManagerDialog),
                                    static_cast<HWND>(library.ownerWindow), managerProc,
                                    reinterpret_cast<LPARAM>(&context));
   return result > 0 ? static_cast<int32_t>(result) : 0;

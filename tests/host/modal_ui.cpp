@@ -439,6 +439,9 @@ void rightClickTreeItem(HWND tree, HTREEITEM item) {
 void doubleClickTreeItem(HWND tree, HTREEITEM item) {
   TreeView_EnsureVisible(tree, item);
   POINT p = itemCentre(tree, item);
+  // The first click selects the item, as a hand's double-click does.
+  PostMessageA(tree, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  PostMessageA(tree, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
   PostMessageA(tree, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(p.x, p.y));
   PostMessageA(tree, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
 }

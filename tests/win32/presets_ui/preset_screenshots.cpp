@@ -29,17 +29,22 @@ const char* const kExample =
     "[Preset4]\r\nVersion=3\r\nName=Clean Sweep\r\nBank=\r\n"
     "Data=1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,60\r\n";
 
-// What the screen shows inside `r`.
-testhost::Capture captureScreen(const RECT& r) {
+// What `window` shows, frame and caption included, read from its own surface (the screen may
+// not have been updated yet).
+testhost::Capture captureWindow(HWND window) {
   testhost::Capture out;
+  RECT r = {};
+  if (!GetWindowRect(window, &r)) return out;
   out.width = r.right - r.left;
   out.height = r.bottom - r.top;
   if (out.width <= 0 || out.height <= 0) return out;
-  HDC screen = GetDC(nullptr);
-  HDC memory = CreateCompatibleDC(screen);
-  HBITMAP bitmap = CreateCompatibleBitmap(screen, out.width, out.height);
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_FRAME | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  HDC source = GetWindowDC(window);
+  HDC memory = CreateCompatibleDC(source);
+  HBITMAP bitmap = CreateCompatibleBitmap(source, out.width, out.height);
   HGDIOBJ old = SelectObject(memory, bitmap);
-  BitBlt(memory, 0, 0, out.width, out.height, screen, r.left, r.top, SRCCOPY);
+  BitBlt(memory, 0, 0, out.width, out.height, source, 0, 0, SRCCOPY);
   SelectObject(memory, old);
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -53,24 +58,35 @@ testhost::Capture captureScreen(const RECT& r) {
   for (uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
   DeleteObject(bitmap);
   DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(window, source);
   return out;
 }
 
-// The frame and caption too.
-testhost::Capture captureWindow(HWND window) {
-  RECT r = {};
-  GetWindowRect(window, &r);
-  return captureScreen(r);
-}
-
-// The host's window with the open menu below the Presets button, in one picture.
+// The host's window with the open menu over it, in one picture on a white ground.
 testhost::Capture captureWithMenu(HWND frame, HWND menu) {
   RECT a = {}, b = {}, both = {};
   GetWindowRect(frame, &a);
   GetWindowRect(menu, &b);
   UnionRect(&both, &a, &b);
-  return captureScreen(both);
+  testhost::Capture out;
+  out.width = both.right - both.left;
+  out.height = both.bottom - both.top;
+  out.pixels.assign(static_cast<size_t>(out.width) * static_cast<size_t>(out.height), 0xFFFFFFu);
+  auto paste = [&](const testhost::Capture& part, const RECT& at) {
+    for (int y = 0; y < part.height; ++y) {
+      for (int x = 0; x < part.width; ++x) {
+        int tx = at.left - both.left + x;
+        int ty = at.top - both.top + y;
+        if (tx >= 0 && ty >= 0 && tx < out.width && ty < out.height) {
+          out.pixels[static_cast<size_t>(ty) * static_cast<size_t>(out.width) +
+                     static_cast<size_t>(tx)] = part.at(x, y);
+        }
+      }
+    }
+  };
+  paste(captureWindow(frame), a);
+  paste(captureWindow(menu), b);
+  return out;
 }
 
 bool setPluginPath(const std::string& folder) {
@@ -124,7 +140,8 @@ int shoot(const std::string& dir, const std::string& dll) {
           HWND tree = GetDlgItem(manager, 1510);
           TreeView_Expand(tree, testhost::findTreeItem(tree, {"Voices"}), TVE_EXPAND);
           TreeView_SelectItem(tree, testhost::findTreeItem(tree, {"Funk", "Quack"}));
-          RedrawWindow(manager, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        });
+        ui.dialog([&](HWND manager) {
           managerSaved = testhost::saveBmp(captureWindow(manager), dir + "\\preset-manager.bmp");
           testhost::pressButton(manager, 1514);
         });
