@@ -1,5 +1,4 @@
 #include "controls/control_window.h"
-#include "plugin_module.h"
 
 namespace controls {
 
@@ -24,8 +23,13 @@ const ClassEntry kClasses[] = {
 }  // namespace
 
 HINSTANCE moduleInstance() {
-  HINSTANCE instance = static_cast<HINSTANCE>(pluginModuleHandle());
-  return instance != nullptr ? instance : GetModuleHandleA(nullptr);
+  // The module that holds this code: the plug-in library (or a test program linking the toolkit),
+  // whose resources and classes the controls use.
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&moduleInstance), &module);
+  return module != nullptr ? module : GetModuleHandleA(nullptr);
 }
 
 void setInPlaceEditor(HWND editor) { gInPlaceEditor = editor; }
