@@ -178,3 +178,33 @@ TEST(PixelBlend, EmptyRectanglesDoNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// The blend's shortcuts (multiply-and-shift for / 255, reciprocals for the tint divisor) must
+// agree with the plain divisions for every byte they can meet.
+TEST(PixelBlend, ShortcutsAgreeWithDivisionEverywhere) {
+  for (int opacity = 0; opacity <= 255; ++opacity) {
+    for (int t = 0; t <= 255; ++t) {
+      RawImage px{0, 0, 0, static_cast<std::uint8_t>(t)};
+      std::uint8_t d[4] = {255, 255, 255, 0};
+      blendImagePixels(d, 1, 1, &px, opacity, 0, 0);
+      const int u = pixel::blendWeight(pixel::effectiveTransparency(t, opacity));
+      ASSERT_EQ(d[0], (255 * u) >> 8) << "opacity " << opacity << " t " << t;
+    }
+  }
+  for (std::uint32_t divisor : {1u, 2u, 3u, 7u, 100u, 235u, 254u, 255u}) {
+    for (std::uint32_t m = 0; m <= 255; ++m) {
+      const std::uint32_t tint = (divisor << 24) | (m << 16) | (m << 8) | m;
+      for (int c = 0; c <= 255; ++c) {
+        RawImage px{static_cast<std::uint8_t>(c), static_cast<std::uint8_t>(c),
+                    static_cast<std::uint8_t>(c), 0};
+        std::uint8_t d[4] = {0, 0, 0, 0};
+        blendImagePixels(d, 1, 1, &px, 255, tint, 0);
+        ASSERT_EQ(d[2], pixel::tintChannel(c, m, divisor)) << c << " x " << m << " / " << divisor;
+      }
+    }
+  }
+}
+
+}  // namespace
