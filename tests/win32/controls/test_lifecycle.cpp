@@ -54,9 +54,12 @@ void cycle(HBITMAP skin, const std::vector<RawImage>& face) {
                                 testHostWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
   int id = 1;
   auto make = [&](const char* cls, DWORD style, int x, int y, int w, int h) {
-    return CreateWindowExA(0, cls, "7", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
-                           GetModuleHandleA(nullptr), skin);
+    HWND c = CreateWindowExA(0, cls, "7", WS_CHILD | WS_VISIBLE | style, x, y, w, h, parent,
+                             reinterpret_cast<HMENU>(static_cast<INT_PTR>(id++)),
+                             GetModuleHandleA(nullptr), skin);
+    // Registered again after the previous cycle unregistered the classes.
+    EXPECT_NE(c, nullptr) << cls;
+    return c;
   };
   HWND button = make(PUSHBTN_CLASSNAME, PUSHBTN_MENUARROW | PUSHBTN_CYCLEMARK, 0, 0, 76, 21);
   SendMessageA(button, PUSHBTN_SETFACES, reinterpret_cast<WPARAM>(face.data()),

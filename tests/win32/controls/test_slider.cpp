@@ -101,6 +101,24 @@ TEST_F(Slider, DragAtTheScreenEdgeRecentresAndGoesOn) {
   sendMouse(slider, WM_LBUTTONUP, -195, 8);
 }
 
+HWND gSnapTarget = nullptr;
+
+TEST_F(Slider, ParentMaySetTheValueFromInsideTheNotification) {
+  // As the editor does when it clamps: the next movement goes on from the value it set.
+  gSnapTarget = slider;
+  onNotify = [](const Logged& l) {
+    if (l.message == SLIDER_VALUECHANGED && static_cast<int>(l.wParam) > 52) {
+      SendMessageA(gSnapTarget, SLIDER_SETVALUE, 52, 1);
+    }
+  };
+  sendMouse(slider, WM_LBUTTONDOWN, 10, 8);
+  sendMouse(slider, WM_MOUSEMOVE, 15, 8);
+  sendMouse(slider, WM_MOUSEMOVE, 14, 8);
+  sendMouse(slider, WM_LBUTTONUP, 14, 8);
+  onNotify = nullptr;
+  EXPECT_EQ(describeAll(take()), (Strings{"value 55 sent", "value 51 sent", "done sent"}));
+}
+
 TEST_F(Slider, AcceleratedDrag) {
   SendMessageA(slider, SLIDER_SETACCEL, 1, 0);
   sendMouse(slider, WM_LBUTTONDOWN, 10, 8);
