@@ -19,7 +19,10 @@ HBITMAP LoadSkinBitmap(HINSTANCE instance, int id, HPALETTE* palette) {
   if (header.biBitCount <= 8) {
     colours = header.biClrUsed != 0 ? header.biClrUsed : (1u << header.biBitCount);
   }
-  const DWORD bitsOffset = header.biSize + colours * sizeof(RGBQUAD);
+  // A plain header with bit fields keeps its three masks where the colour table would be.
+  const DWORD masks =
+      (header.biCompression == BI_BITFIELDS && header.biSize == sizeof(BITMAPINFOHEADER)) ? 12 : 0;
+  const DWORD bitsOffset = header.biSize + masks + colours * sizeof(RGBQUAD);
   if (bitsOffset > size) return nullptr;
   const void* bits = reinterpret_cast<const BYTE*>(info) + bitsOffset;
 

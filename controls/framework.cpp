@@ -26,9 +26,9 @@ HINSTANCE moduleInstance() {
   // The module that holds this code: the plug-in library (or a test program linking the toolkit),
   // whose resources and classes the controls use.
   HMODULE module = nullptr;
-  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
-                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-                     reinterpret_cast<LPCSTR>(&moduleInstance), &module);
+  GetModuleHandleExA(
+      GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+      reinterpret_cast<LPCSTR>(&moduleInstance), &module);
   return module != nullptr ? module : GetModuleHandleA(nullptr);
 }
 

@@ -33,7 +33,7 @@ void compose(HWND window, SliderState* s, HDC dc, int w, int h) {
     const COLORREF line = enabled ? RGB(32, 32, 32) : RGB(160, 160, 160);
     DrawLine(dc, 4, y, w - 4, y, line);
     DrawLine(dc, 4, y + 1, w - 4, y + 1, line);
-    if (!enabled && s->skin != nullptr) {
+    if (!enabled && s->skin != nullptr && length > 3) {
       // The faded thumb shows the panel under its body, not the track; the image's last three
       // columns are its shadow.
       HDC source = CreateCompatibleDC(dc);
