@@ -31,12 +31,8 @@ inline RawImage tintPixel(RawImage p, std::uint32_t tint) {
 
 // S + ((D - S) * u >> 8) with the shift rounding toward minus infinity.
 inline std::uint8_t blendChannel(int source, int destination, int weight) {
-  // S x 256 + (D - S) x u regrouped into two products that are never negative, so the shift
-  // rounds down exactly as the arithmetic shift of the signed form does.
-  return static_cast<std::uint8_t>(
-      (static_cast<unsigned>(source) * static_cast<unsigned>(256 - weight) +
-       static_cast<unsigned>(destination) * static_cast<unsigned>(weight)) >>
-      8);
+  // GCC and Clang shift negative numbers arithmetically (rounding down), as C++20 requires.
+  return static_cast<std::uint8_t>(source + (((destination - source) * weight) >> 8));
 }
 
 // Whether tint mode 1 tints the pixel at (column, row) of a width x height image.
