@@ -13,6 +13,7 @@
 
 #include "demo_signal.h"
 #include "reference_wah.h"
+#include "wah_engine.h"
 #include "wahwah_effect.h"
 
 namespace {
@@ -69,7 +70,12 @@ struct Reference {
 };
 
 template <class Processor>
-void runMode(benchmark::State& state, int mode) {
+void runMode(benchmark::State& state, int mode, EnginePath path = EnginePath::Baseline) {
+  const EnginePath before = enginePath();
+  if (!selectEnginePath(path)) {
+    state.SkipWithError("this processor has no AVX");
+    return;
+  }
   Processor p(mode);
   const StereoSignal& s = signal();
   const long blocks = s.frames() / kBlock;
@@ -86,6 +92,7 @@ void runMode(benchmark::State& state, int mode) {
     ++n;
   }
   state.SetItemsProcessed(state.iterations() * kBlock);
+  selectEnginePath(before);
 }
 
 // Largest difference between engine and reference over the whole signal, relative to the
@@ -134,28 +141,48 @@ class Collector : public benchmark::ConsoleReporter {
 int main(int argc, char** argv) {
   for (int mode = 0; mode < 3; ++mode) {
     const std::string label = kModeLabels[mode];
-    benchmark::RegisterBenchmark(("Engine/" + label).c_str(), [mode](benchmark::State& st) {
-      runMode<Effect>(st, mode);
-    })->Repetitions(5);
-    benchmark::RegisterBenchmark(("Reference/" + label).c_str(), [mode](benchmark::State& st) {
-      runMode<Reference>(st, mode);
-    })->Repetitions(5);
+    const struct {
+      const char* prefix;
+      EnginePath path;
+    } engines[] = {{"Engine/", EnginePath::Avx}, {"EngineSse2/", EnginePath::Baseline}};
+    for (const auto& engine : engines) {
+      const EnginePath path = engine.path;
+      benchmark::RegisterBenchmark(
+          (engine.prefix + label).c_str(),
+          [mode, path](benchmark::State& st) { runMode<Effect>(st, mode, path); })
+          ->Repetitions(5)
+          ->Unit(benchmark::kNanosecond);
+    }
+    benchmark::RegisterBenchmark(("Reference/" + label).c_str(),
+                                 [mode](benchmark::State& st) { runMode<Reference>(st, mode); })
+        ->Repetitions(5)
+        ->Unit(benchmark::kNanosecond);
   }
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   Collector collector;
   benchmark::RunSpecifiedBenchmarks(&collector);
 
-  std::printf("\n%-10s %14s %14s %8s %16s\n", "mode", "engine ns/fr", "reference ns/fr", "ratio",
-              "largest diff");
+  std::printf("\n%-10s %9s %9s %9s %11s %11s %13s\n", "mode", "AVX", "SSE2", "reference",
+              "ratio AVX", "ratio SSE2", "largest diff");
+  std::printf("%-10s %9s %9s %9s\n", "", "ns/frame", "ns/frame", "ns/frame");
+  auto find = [&](const std::string& name) {
+    const auto it = collector.nsPerFrame.find(name);
+    return it == collector.nsPerFrame.end() ? -1.0 : it->second;
+  };
   for (int mode = 0; mode < 3; ++mode) {
     const std::string label = kModeLabels[mode];
-    const auto e = collector.nsPerFrame.find("Engine/" + label);
-    const auto r = collector.nsPerFrame.find("Reference/" + label);
-    if (e == collector.nsPerFrame.end() || r == collector.nsPerFrame.end()) continue;
-    std::printf("%-10s %14.2f %14.2f %8.2f %16.3g\n", label.c_str(), e->second, r->second,
-                r->second / e->second, largestDifference(mode));
+    const double avx = find("Engine/" + label);
+    const double sse = find("EngineSse2/" + label);
+    const double ref = find("Reference/" + label);
+    if (ref < 0) continue;
+    std::printf("%-10s %9.2f %9.2f %9.2f %11.2f %11.2f %13.3g\n", label.c_str(), avx, sse, ref,
+                avx > 0 ? ref / avx : 0.0, sse > 0 ? ref / sse : 0.0, largestDifference(mode));
   }
+  std::printf(
+      "(the plug-in runs the %s code on this processor; largest diff is relative to "
+      "the peak)\n",
+      enginePath() == EnginePath::Avx ? "AVX" : "SSE2");
   benchmark::Shutdown();
   return 0;
 }

@@ -18,10 +18,10 @@ using Vec4Mask = int32_t __attribute__((vector_size(16)));
 // arithmetic: comparisons on it are not split as neatly.
 using Vec8 = float __attribute__((vector_size(32)));
 
-inline Vec4 splat(float v) { return Vec4{v, v, v, v}; }
+__attribute__((always_inline)) inline Vec4 splat(float v) { return Vec4{v, v, v, v}; }
 
 // Lanes of `a` where `mask` is set (all bits), of `b` elsewhere.
-inline Vec4 select(Vec4Mask mask, Vec4 a, Vec4 b) {
+__attribute__((always_inline)) inline Vec4 select(Vec4Mask mask, Vec4 a, Vec4 b) {
   return reinterpret_cast<Vec4>((mask & reinterpret_cast<Vec4Mask>(a)) |
                                 (~mask & reinterpret_cast<Vec4Mask>(b)));
 }
@@ -33,7 +33,7 @@ inline Vec4 select(Vec4Mask mask, Vec4 a, Vec4 b) {
 // series are evaluated in Estrin's order, which halves the chain of dependent steps, and use
 // no comparison, so eight lanes cost two plain four-lane streams.
 template <class V>
-inline void sinCosOfDouble(V r, V& sine, V& cosine) {
+__attribute__((always_inline)) inline void sinCosOfDouble(V r, V& sine, V& cosine) {
   // Taylor series in z = r^2 to the first term below half an ulp on [0, pi/2].
   const V z = r * r;
   const V z2 = z * z;

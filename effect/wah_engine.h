@@ -17,3 +17,10 @@ float usableSampleRate(float rate);
 // Lowest Q the band-pass is given: a Q of 0 or below (host values outside 0..1) would divide by
 // zero or make the filter unstable.
 inline constexpr float kMinimumQ = 0.1f;
+
+// The code the engine runs: SSE2 everywhere, or the same arithmetic in AVX encodings on
+// processors that have them (chosen when the library loads). Both give the same bits.
+enum class EnginePath { Baseline, Avx };
+EnginePath enginePath();
+// For comparisons (tests, benchmarks): false when the processor lacks the path.
+bool selectEnginePath(EnginePath path);

@@ -16,6 +16,16 @@
 #include "wah_engine.h"
 #include "wahwah_effect.h"
 
+// The engine is a handful of small functions that must all be inlined into the block loop (and
+// into its AVX copy, which only inlining gives the wider instructions).
+#define WAH_INLINE __attribute__((always_inline)) inline
+#define WAH_LAMBDA_INLINE __attribute__((always_inline))
+#if defined(__GNUC__) && !defined(__clang__) && (defined(__x86_64__) || defined(__i386__))
+#define WAH_HAVE_AVX_PATH 1
+#else
+#define WAH_HAVE_AVX_PATH 0
+#endif
+
 namespace {
 
 constexpr int kChunk = 64;  // samples per pass; a multiple of 8
@@ -26,14 +36,14 @@ constexpr float kFallbackRate = 44100.0f;
 constexpr float kLowestFreq = 1.0f;
 constexpr float kHighestFreqPerRate = 0.49f;
 
-inline int loadInt(const std::atomic<int>& v) { return v.load(std::memory_order_relaxed); }
+WAH_INLINE int loadInt(const std::atomic<int>& v) { return v.load(std::memory_order_relaxed); }
 
-inline float clampUnit(float h) {
+WAH_INLINE float clampUnit(float h) {
   // Written so that NaN gives 0.
   return h > 0.0f ? (h < 1.0f ? h : 1.0f) : 0.0f;
 }
 
-inline bool finite(float v) { return std::isfinite(v); }
+WAH_INLINE bool finite(float v) { return std::isfinite(v); }
 
 bool biquadFinite(const BiquadState& s) {
   return finite(s.x1) && finite(s.x2) && finite(s.y1) && finite(s.y2);
@@ -54,7 +64,7 @@ struct Coefs8 {
 };
 
 // Shaped positions and band-pass coefficients of eight sweep positions.
-inline Coefs8 coefficients8(const BlockBand& band, Vec8 h) {
+WAH_INLINE Coefs8 coefficients8(const BlockBand& band, Vec8 h) {
   using V = Vec8;
   Coefs8 c;
   c.w = h * h * (3.0f - 2.0f * h);
@@ -76,12 +86,33 @@ inline Coefs8 coefficients8(const BlockBand& band, Vec8 h) {
   return c;
 }
 
-inline Vec4 magnitude(Vec4 v) {
+// The coefficients of a chunk: `count` (a multiple of 8) positions h to shaped positions and
+// the five band-pass coefficients of each sample.
+struct ChunkCoefs {
+  alignas(32) float w[kChunk], b0[kChunk], b1[kChunk], b2[kChunk], fb1[kChunk], fb2[kChunk];
+};
+
+WAH_INLINE void chunkCoefficients(const BlockBand& band, const float* h, ChunkCoefs& out,
+                                  int count) {
+  for (int j = 0; j < count; j += 8) {
+    Vec8 hv;
+    std::memcpy(&hv, h + j, sizeof hv);
+    const Coefs8 g = coefficients8(band, hv);
+    std::memcpy(out.w + j, &g.w, sizeof g.w);
+    std::memcpy(out.b0 + j, &g.b0, sizeof g.b0);
+    std::memcpy(out.b1 + j, &g.b1, sizeof g.b1);
+    std::memcpy(out.b2 + j, &g.b2, sizeof g.b2);
+    std::memcpy(out.fb1 + j, &g.fb1, sizeof g.fb1);
+    std::memcpy(out.fb2 + j, &g.fb2, sizeof g.fb2);
+  }
+}
+
+WAH_INLINE Vec4 magnitude(Vec4 v) {
   return reinterpret_cast<Vec4>(reinterpret_cast<Vec4Mask>(v) & 0x7fffffff);
 }
 
 // The larger of the two, lane by lane; `b` where `a` is NaN.
-inline Vec4 larger(Vec4 a, Vec4 b) {
+WAH_INLINE Vec4 larger(Vec4 a, Vec4 b) {
 #if defined(__SSE__)
   return _mm_max_ps(a, b);
 #else
@@ -113,7 +144,7 @@ struct StereoChain {
   }
 
   // Band-pass, all-pass, high-pass, smoother and mix of one sample of both channels.
-  inline Vec4 step(Vec4 x, Vec4 b0, Vec4 b1, Vec4 b2, Vec4 fb1, Vec4 fb2) {
+  WAH_INLINE Vec4 step(Vec4 x, Vec4 b0, Vec4 b1, Vec4 b2, Vec4 fb1, Vec4 fb2) {
     const Vec4 y = b0 * x + b1 * x1 + b2 * x2 + fb1 * y1 + fb2 * y2;
     x2 = x1;
     x1 = x;
@@ -136,7 +167,7 @@ struct Sweep {
   float state, target, lfoIncrement, thresholdGain, triggerScale, attackCoef, releaseCoef;
 
   // The position h for the next sample, given |xL|; Mode is read afresh every time.
-  inline float next(float a) {
+  WAH_INLINE float next(float a) {
     float h;
     switch (loadInt(mode)) {
       case kModeManual:
@@ -173,7 +204,7 @@ struct Sweep {
 };
 
 template <bool kAccumulate>
-inline void writeOut(float* out, int i, float v) {
+WAH_INLINE void writeOut(float* out, int i, float v) {
   if (kAccumulate)
     out[i] += v;
   else
@@ -181,8 +212,8 @@ inline void writeOut(float* out, int i, float v) {
 }
 
 template <bool kAccumulate>
-void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, float** outputs,
-              int32_t sampleFrames) {
+WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, float** outputs,
+                         int32_t sampleFrames) {
   const int32_t frames = sampleFrames > 0 ? sampleFrames : 0;
   const bool haveBuffers =
       frames == 0 || (inputs && outputs && inputs[0] && inputs[1] && outputs[0] && outputs[1]);
@@ -202,7 +233,7 @@ void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, float** output
 
   const float rate = usableSampleRate(sampleRate);
   const float highestFreq = kHighestFreqPerRate * rate;
-  auto usableFreq = [&](float f) {
+  auto usableFreq = [&](float f) WAH_LAMBDA_INLINE {
     return f > kLowestFreq ? (f < highestFreq ? f : highestFreq) : kLowestFreq;
   };
   BlockBand band;
@@ -240,70 +271,92 @@ void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, float** output
   // Four samples at a time: their sweep positions, then their coefficients in one vector pass,
   // then the recursions. Neither of the first two waits for the filter, so the processor
   // overlaps them with the recursions of the samples before.
-  // The sweep of each chunk runs inside the recursions of the chunk before: the two are
-  // independent chains of the same length, and side by side they cost the time of one.
-  Vec4 xs[2][kChunk];  // both channels' inputs, left, right, left, right
-  alignas(32) float h[2][kChunk];
-  alignas(32) float w[kChunk];
-  // Each sample's coefficients, already spread over the four lanes.
-  struct Spread {
-    Vec4 b0, b1, b2, fb1, fb2;
+  // A block goes in chunks. Chunk k's recursions run side by side with chunk k+1's sweep: both
+  // are chains of dependent steps, neither waits for the other, and the processor overlaps them.
+  struct Chunk {
+    int count = 0;
+    Vec4 x[kChunk];  // both channels' inputs: left, right, left, right
+    alignas(32) float mag[kChunk], h[kChunk];
   };
-  Spread k[kChunk];
-  auto sweepSample = [&](int buffer, int j, int32_t i) {
-    const float xl = inL[i] + kTiny;
-    const float xr = inR[i] + kTiny;
-    xs[buffer][j] = Vec4{xl, xr, xl, xr};
-    const float a = std::fabs(xl);
-    level = a > level ? a : level;
-    h[buffer][j] = sweep.next(a);
-  };
-  auto chunkLength = [&](int32_t start) {
-    return frames - start < kChunk ? static_cast<int>(frames - start) : kChunk;
+  Chunk chunks[2];
+  ChunkCoefs k;
+  const float* w = k.w;
+  const float* b0 = k.b0;
+  const float* b1 = k.b1;
+  const float* b2 = k.b2;
+  const float* fb1 = k.fb1;
+  const float* fb2 = k.fb2;
+
+  // Inputs with their offset and the left magnitudes, four at a time.
+  auto readInputs = [&](Chunk& c, int32_t start) WAH_LAMBDA_INLINE {
+    c.count = frames - start < kChunk ? static_cast<int>(frames - start) : kChunk;
+    const float* l = inL + start;
+    const float* r = inR + start;
+    const int whole = c.count & ~3;
+    Vec4 levels = splat(0.0f);
+    for (int j = 0; j < whole; j += 4) {
+      Vec4 vl, vr;
+      std::memcpy(&vl, l + j, sizeof vl);
+      std::memcpy(&vr, r + j, sizeof vr);
+      vl += kTiny;
+      vr += kTiny;
+      const Vec4 a = magnitude(vl);
+      std::memcpy(c.mag + j, &a, sizeof a);
+      levels = larger(a, levels);
+      c.x[j] = Vec4{vl[0], vr[0], vl[0], vr[0]};
+      c.x[j + 1] = Vec4{vl[1], vr[1], vl[1], vr[1]};
+      c.x[j + 2] = Vec4{vl[2], vr[2], vl[2], vr[2]};
+      c.x[j + 3] = Vec4{vl[3], vr[3], vl[3], vr[3]};
+    }
+    for (int j = whole; j < c.count; ++j) {
+      const float xl = l[j] + kTiny;
+      const float xr = r[j] + kTiny;
+      c.x[j] = Vec4{xl, xr, xl, xr};
+      c.mag[j] = std::fabs(xl);
+      levels[0] = c.mag[j] > levels[0] ? c.mag[j] : levels[0];
+    }
+    for (int i = 0; i < 4; ++i) level = levels[i] > level ? levels[i] : level;
+    const int rounded = (c.count + 7) & ~7;
+    for (int j = c.count; j < rounded; ++j) c.h[j] = 0.0f;
   };
 
   int last = -1;
-  int buffer = 0;
-  if (frames > 0)
-    for (int j = 0, n = chunkLength(0); j < n; ++j) sweepSample(0, j, j);
+  int current = 0;
+  if (frames > 0) {
+    readInputs(chunks[0], 0);
+    for (int j = 0; j < chunks[0].count; ++j) chunks[0].h[j] = sweep.next(chunks[0].mag[j]);
+  }
   for (int32_t start = 0; start < frames; start += kChunk) {
-    const int count = chunkLength(start);
+    Chunk& c = chunks[current];
+    Chunk& next = chunks[1 - current];
     const int32_t nextStart = start + kChunk;
-    const int nextCount = nextStart < frames ? chunkLength(nextStart) : 0;
-    const float* hs = h[buffer];
-    const Vec4* x = xs[buffer];
+    next.count = 0;
+    if (nextStart < frames) readInputs(next, nextStart);
 
-    const int rounded = (count + 7) & ~7;
-    for (int j = count; j < rounded; ++j) h[buffer][j] = 0.0f;
     // Coefficients, eight samples at a time.
-    for (int j = 0; j < rounded; j += 8) {
-      Vec8 hv;
-      std::memcpy(&hv, hs + j, sizeof hv);
-      const Coefs8 c = coefficients8(band, hv);
-      std::memcpy(w + j, &c.w, sizeof c.w);
-      for (int l = 0; l < 8; ++l)
-        k[j + l] = Spread{splat(c.b0[l]), splat(c.b1[l]), splat(c.b2[l]), splat(c.fb1[l]),
-                          splat(c.fb2[l])};
-    }
+    chunkCoefficients(band, c.h, k, (c.count + 7) & ~7);
+
     // Both channels' recursions, and the next chunk's sweep.
     float* oL = outL + start;
     float* oR = outR + start;
-    for (int j = 0; j < count; ++j) {
-      const Vec4 out = chain.step(x[j], k[j].b0, k[j].b1, k[j].b2, k[j].fb1, k[j].fb2);
+    const int nextCount = next.count;
+    for (int j = 0; j < c.count; ++j) {
+      const Vec4 out = chain.step(c.x[j], splat(b0[j]), splat(b1[j]), splat(b2[j]), splat(fb1[j]),
+                                  splat(fb2[j]));
       writeOut<kAccumulate>(oL, j, out[0]);
       writeOut<kAccumulate>(oR, j, out[1]);
-      if (j < nextCount) sweepSample(1 - buffer, j, nextStart + j);
+      if (j < nextCount) next.h[j] = sweep.next(next.mag[j]);
     }
-    last = count - 1;
-    buffer = 1 - buffer;
+    last = c.count - 1;
+    current = 1 - current;
   }
 
   if (last >= 0) {
-    fx.coef[0] = k[last].b0[0];
-    fx.coef[1] = k[last].b1[0];
-    fx.coef[2] = k[last].b2[0];
-    fx.coef[3] = k[last].fb1[0];
-    fx.coef[4] = k[last].fb2[0];
+    fx.coef[0] = b0[last];
+    fx.coef[1] = b1[last];
+    fx.coef[2] = b2[last];
+    fx.coef[3] = fb1[last];
+    fx.coef[4] = fb2[last];
     fx.sweepValue.store(w[last], std::memory_order_relaxed);
   }
 
@@ -404,10 +457,59 @@ void WahwahEffect::prepareCoefficients() {
   for (int i = 0; i < kNumParams; ++i) last.ints[i] = p[i];
 }
 
+namespace {
+
+template <bool kAccumulate>
+void runBlockBaseline(WahwahEffect& fx, float rate, float** in, float** out, int32_t frames) {
+  runBlock<kAccumulate>(fx, rate, in, out, frames);
+}
+
+#if WAH_HAVE_AVX_PATH
+// The same code in AVX encodings, where the processor has them: eight lanes in one instruction
+// and no register copies. There is no FMA in it, so every lane rounds exactly as in the
+// baseline code and the output is the same to the bit.
+template <bool kAccumulate>
+__attribute__((target("avx"))) void runBlockAvx(WahwahEffect& fx, float rate, float** in,
+                                                float** out, int32_t frames) {
+  runBlock<kAccumulate>(fx, rate, in, out, frames);
+}
+
+bool detectAvx() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx");
+}
+// Decided once when the library loads, never on the audio thread.
+const bool kHaveAvx = detectAvx();
+#else
+const bool kHaveAvx = false;
+#endif
+std::atomic<bool> gUseAvx{kHaveAvx};
+
+template <bool kAccumulate>
+void run(WahwahEffect& fx, float rate, float** in, float** out, int32_t frames) {
+#if WAH_HAVE_AVX_PATH
+  if (gUseAvx.load(std::memory_order_relaxed))
+    return runBlockAvx<kAccumulate>(fx, rate, in, out, frames);
+#endif
+  runBlockBaseline<kAccumulate>(fx, rate, in, out, frames);
+}
+
+}  // namespace
+
+EnginePath enginePath() {
+  return gUseAvx.load(std::memory_order_relaxed) ? EnginePath::Avx : EnginePath::Baseline;
+}
+
+bool selectEnginePath(EnginePath path) {
+  if (path == EnginePath::Avx && !kHaveAvx) return false;
+  gUseAvx.store(path == EnginePath::Avx, std::memory_order_relaxed);
+  return true;
+}
+
 void WahwahEffect::process(float** inputs, float** outputs, int32_t sampleFrames) {
-  runBlock<true>(*this, getSampleRate(), inputs, outputs, sampleFrames);
+  run<true>(*this, getSampleRate(), inputs, outputs, sampleFrames);
 }
 
 void WahwahEffect::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
-  runBlock<false>(*this, getSampleRate(), inputs, outputs, sampleFrames);
+  run<false>(*this, getSampleRate(), inputs, outputs, sampleFrames);
 }

@@ -325,6 +325,28 @@ TEST(WahFilter, EngineMatchesTheStraightforwardChain) {
   }
 }
 
+TEST(WahFilter, BothCodePathsGiveTheSameBits) {
+  const EnginePath chosen = enginePath();
+  if (!selectEnginePath(EnginePath::Avx)) GTEST_SKIP() << "no AVX on this processor";
+  const StereoSignal demo = pluckedChords(44100.0f, 0.5);
+  Stereo in;
+  in.l = demo.left;
+  in.r = demo.right;
+  for (int mode : {kModeManual, kModeAuto, kModeTriggered}) {
+    Stereo outs[2];
+    for (EnginePath path : {EnginePath::Avx, EnginePath::Baseline}) {
+      ASSERT_TRUE(selectEnginePath(path));
+      Effect e;
+      e.set(kParamMode, mode);
+      e.suspend();
+      outs[path == EnginePath::Avx ? 0 : 1] = e.run(in, 300);
+    }
+    EXPECT_EQ(outs[0].l, outs[1].l) << "mode " << mode;
+    EXPECT_EQ(outs[0].r, outs[1].r) << "mode " << mode;
+  }
+  selectEnginePath(chosen);
+}
+
 TEST(WahFilter, SampleRateChangeReachesTheAngleAtOnceAndTheToneStageAtPreparation) {
   Effect e;
   e.set(kParamMode, kModeManual);
