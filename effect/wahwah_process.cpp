@@ -274,7 +274,7 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
   // A block goes in chunks. Chunk k's recursions run side by side with chunk k+1's sweep: both
   // are chains of dependent steps, neither waits for the other, and the processor overlaps them.
   struct Chunk {
-    int count = 0;
+    int count;
     Vec4 x[kChunk];  // both channels' inputs: left, right, left, right
     alignas(32) float mag[kChunk], h[kChunk];
   };
