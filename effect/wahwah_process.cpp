@@ -1,10 +1,12 @@
 // Audio processing of WahwahEffect: the derived values, the sweep generator and the wah filter.
 //
 // The band-pass gets new coefficients for every sample. To make that cheap, a block is worked
-// four samples at a time: their sweep positions first (they never depend on the filter output),
-// then their coefficients in one vector pass, then the recursions of both channels side by side.
-// Each step keeps the arithmetic and its order sample by sample, so the grouping changes no
-// result.
+// in chunks of 64 samples, in passes: the inputs, four at a time; the sweep positions, which
+// never depend on the filter output; the coefficients, eight samples at a time with a polynomial
+// sine and cosine; the recursions, both channels in one vector. The sweep of the next chunk runs
+// inside the recursions of the current one: both are chains of dependent steps, and side by side
+// the processor overlaps them. Every pass keeps its arithmetic and the order of the recursions
+// sample by sample, so neither the chunks nor the block size change a result.
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -268,11 +270,6 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
   float* outL = outputs[0];
   float* outR = outputs[1];
 
-  // Four samples at a time: their sweep positions, then their coefficients in one vector pass,
-  // then the recursions. Neither of the first two waits for the filter, so the processor
-  // overlaps them with the recursions of the samples before.
-  // A block goes in chunks. Chunk k's recursions run side by side with chunk k+1's sweep: both
-  // are chains of dependent steps, neither waits for the other, and the processor overlaps them.
   struct Chunk {
     int count;
     Vec4 x[kChunk];  // both channels' inputs: left, right, left, right
