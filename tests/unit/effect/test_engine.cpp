@@ -370,6 +370,20 @@ TEST(WahFilter, SampleRateChangeReachesTheAngleAtOnceAndTheToneStageAtPreparatio
   EXPECT_EQ(e->lfoIncrement, 1.0f / 24000.0f);
 }
 
+TEST(Meters, EditorFacingStateStartsSafe) {
+  Effect e;
+  for (int i = 0; i < kNumParams; ++i) {
+    EXPECT_EQ(e->otherSetup[i], kParams[i].defaultInt) << i;
+    EXPECT_EQ(e->undoSetup[i], kParams[i].defaultInt) << i;
+  }
+  EXPECT_EQ(e->undoParam, -2);
+  EXPECT_EQ(e->bypass, 0);
+  EXPECT_EQ(e->currentSetup, 0);
+  EXPECT_EQ(e->clipHoldL + e->clipHoldR + e->clipShownL + e->clipShownR, 0);
+  EXPECT_EQ(e->outPeakL + e->outPeakR + e->inputLevel + e->sweepValue, 0.0f);
+  EXPECT_EQ(e->inputLevelReset, 0);
+}
+
 TEST(Meters, InputLevelIsTheBlocksLargestLeftMagnitude) {
   Effect e;
   Stereo loud(64, 0.1f);
