@@ -66,6 +66,38 @@ TEST(DerivedValues, SingleParameters) {
   }
 }
 
+TEST(DerivedValues, LaterPreparationsEqualFreshOnes) {
+  // One effect prepared again after each change, against a fresh effect with the same settings.
+  struct Change {
+    int index, value;
+    float rate;
+  };
+  const Change changes[] = {
+      {kParamLowGain, -60, 44100.0f}, {kParamOutput, 300, 44100.0f},
+      {kParamWah, 10, 44100.0f},      {kParamThreshold, -450, 44100.0f},
+      {kParamAttack, 500, 48000.0f},  {kParamRelease, 20, 48000.0f},
+      {kParamHighGain, 55, 96000.0f}, {kParamTempo, 33, 96000.0f},
+  };
+  Effect e;
+  e->prepareCoefficients();
+  int ints[kNumParams];
+  for (int i = 0; i < kNumParams; ++i) ints[i] = kParams[i].defaultInt;
+  for (const Change& c : changes) {
+    ints[c.index] = c.value;
+    e->setSampleRate(c.rate);
+    e.set(c.index, c.value);
+    e->prepareCoefficients();
+    Effect fresh(c.rate);
+    for (int i = 0; i < kNumParams; ++i) fresh.set(i, ints[i]);
+    fresh->prepareCoefficients();
+    for (float WahwahEffect::*field :
+         {&WahwahEffect::lowGain, &WahwahEffect::highGain, &WahwahEffect::outputGain,
+          &WahwahEffect::allpassCoef, &WahwahEffect::lfoIncrement, &WahwahEffect::thresholdGain,
+          &WahwahEffect::triggerScale, &WahwahEffect::attackCoef, &WahwahEffect::releaseCoef})
+      EXPECT_EQ((*e.fx).*field, (*fresh.fx).*field) << "after parameter " << c.index;
+  }
+}
+
 // The band-pass coefficients at the two ends of the sweep, from a Manual position held there.
 void coefficientsAt(int wah, float rate, float out[5]) {
   Effect e(rate);
