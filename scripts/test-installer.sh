@@ -16,7 +16,9 @@ for bits in 32 64; do
 done
 
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-if [ -d "$WINEPREFIX" ]; then WINEPREFIX=$WINEPREFIX wineserver -k 2>/dev/null; fi
+for old in "$work/prefix" "$work/prefix32"; do
+  if [ -d "$old" ]; then WINEPREFIX=$old wineserver -k 2>/dev/null; fi
+done
 rm -rf "$work"
 mkdir -p "$work"
 
@@ -205,6 +207,23 @@ check "nothing installed" absent "$drive/Same"
 check "no 64-bit class key" reg_key_absent "$clsid_key" 64
 
 wineserver -k
+
+echo "== 32-bit Windows: the 32-bit plug-in only, into the folder given with /D="
+export WINEPREFIX=$work/prefix32 WINEARCH=win32
+wineboot -i >/dev/null 2>&1
+wineserver -w
+drive=$WINEPREFIX/drive_c
+wine "$setup" /S '/D=C:\VST'
+check "setup exits with 0" equals "$?" 0
+check_installed 32 'C:\VST' "$drive/VST"
+check "preset file starts as the factory set" same "$drive/VST/kvWahwahVST.ini" "$factory"
+check "uninstall entry knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 32)" 'C:\VST'
+check "no 64-bit folder recorded" equals "$(reg_value "$uninstall_key" Plugin64Dir 32)" -
+uninstall
+check_removed 32 "$drive/VST"
+check "preset file stays" test -f "$drive/VST/kvWahwahVST.ini"
+wineserver -k
+
 echo
 if [ "$failures" -gt 0 ]; then
   echo "test-installer: $failures checks failed"
