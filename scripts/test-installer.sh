@@ -143,14 +143,16 @@ check "uninstaller" test -f "$drive/Program Files/kvWahwah/Uninstall.exe"
 check "uninstall entry knows the 64-bit folder" equals "$(reg_value "$uninstall_key" Plugin64Dir 64)" "$host64"
 check "uninstall entry knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 64)" "$host32"
 
-echo "== install again over the user's presets"
+echo "== install again over the user's presets, the 64-bit plug-in only"
 for dir in "$dir64" "$dir32"; do
   printf '[Preset29]\r\nVersion=3\r\nName=My Own\r\nBank=Mine\r\nData=0,40,500,50,0,1800,30,0,120,20,300,-200,120,100\r\n' >>"$dir/kvWahwahVST.ini"
   cp "$dir/kvWahwahVST.ini" "$work/user-$(basename "$dir").ini"
-  echo "stale" >"$dir/kvWahwahFactoryPresets.ini"
 done
-wine "$setup" /S
+echo "stale" >"$dir64/kvWahwahFactoryPresets.ini"
+# The 32-bit plug-in stays from the first install; the uninstaller must still know about it.
+wine "$setup" /S /NO32
 check "setup exits with 0" equals "$?" 0
+check "uninstall entry still knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 64)" "$host32"
 check "64-bit preset file keeps the user's presets" same "$dir64/kvWahwahVST.ini" "$work/user-VST64.ini"
 check "32-bit preset file keeps the user's presets" same "$dir32/kvWahwahVST.ini" "$work/user-VST32.ini"
 check_installed 64 "$host64" "$dir64"
