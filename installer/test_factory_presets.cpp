@@ -13,7 +13,12 @@
 #include <utility>
 #include <vector>
 
+#include "class_id.h"
+#include "data_string.h"
+#include "fakes.h"
 #include "parameters.h"
+#include "preset_library.h"
+#include "preset_views.h"
 
 namespace {
 
@@ -190,6 +195,56 @@ TEST_F(FactoryPresets, NamesAreUniqueWithinABankAndInTheLibrarysOrder) {
                            << name << "'";
     }
   }
+}
+
+// The same file as the plug-in sees it, through the preset library with its folder registered.
+class FactoryPresetsInTheLibrary : public FactoryPresets {
+ protected:
+  void SetUp() override {
+    FactoryPresets::SetUp();
+    bytes = readFile(FACTORY_PRESETS_FILE);
+    library = platform.load(bytes);
+  }
+
+  presets::testing::Fixture platform;
+  std::string bytes;
+  std::unique_ptr<presets::PresetLibrary> library;
+};
+
+TEST_F(FactoryPresetsInTheLibrary, LoadsEveryPresetWithoutAMessage) {
+  EXPECT_TRUE(platform.messages.shown.empty());
+  ASSERT_EQ(library->presets.size(), sections.size() - 1);
+  for (const auto& record : library->presets) {
+    SCOPED_TRACE(record->presetName);
+    EXPECT_EQ(record->formatVersion, presets::kCurrentFormatVersion);
+    int32_t values[presets::kDataFields];
+    presets::decodeDataString(record->dataString.c_str(), record->formatVersion, values);
+    EXPECT_EQ(presets::formatDataString(values), record->dataString)
+        << "the preset would not play as stored";
+  }
+}
+
+TEST_F(FactoryPresetsInTheLibrary, MenuHoldsEveryPresetInItsBank) {
+  presets::PresetMenuPlan plan = presets::buildPresetMenuPlan(*library);
+  std::set<std::string> banks;
+  size_t listed = 0;
+  for (const presets::PresetMenuItem& item : plan.items) {
+    if (item.command != 0) {
+      ++listed;
+      continue;
+    }
+    EXPECT_TRUE(banks.insert(item.text).second) << "bank '" << item.text << "' split in two";
+    EXPECT_FALSE(item.submenu.empty());
+    listed += item.submenu.size();
+  }
+  EXPECT_EQ(listed, library->presets.size());
+  EXPECT_GE(banks.size(), 2u);
+}
+
+TEST_F(FactoryPresetsInTheLibrary, ASaveWritesTheSameFile) {
+  const char* copy = "C:\\Elsewhere\\kvWahwahVST.ini";
+  ASSERT_TRUE(library->SavePresetFile(presets::kClassIdKey, copy));
+  EXPECT_EQ(platform.files.files[copy], bytes);
 }
 
 // The check itself must tell a good data string from the faults it is there to catch.

@@ -104,6 +104,22 @@ check_installed() {
   fi
 }
 
+# What the plug-in's preset library finds, in the registry view of the plug-in's bitness. Args:
+# bits, Windows folder, the number of presets expected, and "save" to write the library back.
+check_library() {
+  local bits=$1 win=$2 count=$3 tool=$root/build/win$1/bin/wahwah-installed-presets.exe
+  if [ ! -f "$tool" ]; then
+    fail "$tool is missing"
+    return
+  fi
+  wine "$tool" ${4:-} >"$work/library.log" 2>&1
+  check "$bits-bit preset library loads without a message${4:+ and saves}" equals "$?" 0
+  check "$bits-bit preset library finds the installed preset file" \
+    equals "$(sed -n 's/^path: //p' "$work/library.log" | tr -d '\r')" "$win\\kvWahwahVST.ini"
+  check "$bits-bit preset library holds $count presets" \
+    equals "$(sed -n 's/^presets: //p' "$work/library.log" | tr -d '\r')" "$count"
+}
+
 check_removed() {
   local bits=$1 dir=$2
   for f in kvWahwahVST.dll kvWahwahFactoryPresets.ini PalverokvWahwah.chm; do
@@ -139,6 +155,9 @@ check_installed 64 "$host64" "$dir64"
 check_installed 32 "$host32" "$dir32"
 check "64-bit preset file starts as the factory set" same "$dir64/kvWahwahVST.ini" "$factory"
 check "32-bit preset file starts as the factory set" same "$dir32/kvWahwahVST.ini" "$factory"
+factory_count=$(grep -c '^\[Preset' "$factory")
+check_library 64 "$host64" "$factory_count"
+check_library 32 "$host32" "$factory_count"
 check "uninstaller" test -f "$drive/Program Files/kvWahwah/Uninstall.exe"
 check "uninstall entry knows the 64-bit folder" equals "$(reg_value "$uninstall_key" Plugin64Dir 64)" "$host64"
 check "uninstall entry knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 64)" "$host32"
@@ -157,6 +176,10 @@ check "64-bit preset file keeps the user's presets" same "$dir64/kvWahwahVST.ini
 check "32-bit preset file keeps the user's presets" same "$dir32/kvWahwahVST.ini" "$work/user-VST32.ini"
 check_installed 64 "$host64" "$dir64"
 check_installed 32 "$host32" "$dir32"
+check_library 64 "$host64" $((factory_count + 1)) save
+check "64-bit user's preset survives a save by the library" grep -q 'Name=My Own' "$dir64/kvWahwahVST.ini"
+check_library 64 "$host64" $((factory_count + 1))
+cp "$dir64/kvWahwahVST.ini" "$work/user-VST64.ini"
 
 echo "== uninstall"
 uninstall
@@ -219,6 +242,7 @@ wine "$setup" /S '/D=C:\VST'
 check "setup exits with 0" equals "$?" 0
 check_installed 32 'C:\VST' "$drive/VST"
 check "preset file starts as the factory set" same "$drive/VST/kvWahwahVST.ini" "$factory"
+check_library 32 'C:\VST' "$factory_count"
 check "uninstall entry knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 32)" 'C:\VST'
 check "no 64-bit folder recorded" equals "$(reg_value "$uninstall_key" Plugin64Dir 32)" -
 uninstall
