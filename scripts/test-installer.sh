@@ -208,6 +208,14 @@ check "no 64-bit class key" reg_key_absent "$clsid_key" 64
 uninstall
 check_removed 32 "$drive/Custom/VST 32 bit"
 
+echo "== only the 32-bit plug-in, into the folder given with /D="
+setup_cmdline '/S /NO64 /D=C:\Program Files (x86)\Other VST'
+check "setup exits with 0" equals "$?" 0
+check_installed 32 'C:\Program Files (x86)\Other VST' "$drive/Program Files (x86)/Other VST"
+check "no 64-bit class key" reg_key_absent "$clsid_key" 64
+uninstall
+check_removed 32 "$drive/Program Files (x86)/Other VST"
+
 echo "== by hand from the zip, registered with register.cmd"
 mkdir -p "$drive/Manual"
 (cd "$drive/Manual" && unzip -q "$(ls "$work"/out/kvWahwah-*.zip)")
