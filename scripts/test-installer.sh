@@ -241,21 +241,22 @@ check "no 64-bit class key" reg_key_absent "$clsid_key" 64
 
 wineserver -k
 
-echo "== 32-bit Windows: the 32-bit plug-in only, into the folder given with /D="
+echo "== 32-bit Windows: the 32-bit plug-in only, into the default folder"
 export WINEPREFIX=$work/prefix32 WINEARCH=win32
 wineboot -i >/dev/null 2>&1
 wineserver -w
 drive=$WINEPREFIX/drive_c
-wine "$setup" /S '/D=C:\VST'
+default32='C:\Program Files\VSTPlugins'
+wine "$setup" /S
 check "setup exits with 0" equals "$?" 0
-check_installed 32 'C:\VST' "$drive/VST"
-check "preset file starts as the factory set" same "$drive/VST/kvWahwahVST.ini" "$factory"
-check_library 32 'C:\VST' "$factory_count"
-check "uninstall entry knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 32)" 'C:\VST'
+check_installed 32 "$default32" "$drive/Program Files/VSTPlugins"
+check "preset file starts as the factory set" same "$drive/Program Files/VSTPlugins/kvWahwahVST.ini" "$factory"
+check_library 32 "$default32" "$factory_count"
+check "uninstall entry knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 32)" "$default32"
 check "no 64-bit folder recorded" equals "$(reg_value "$uninstall_key" Plugin64Dir 32)" -
 uninstall
-check_removed 32 "$drive/VST"
-check "preset file stays" test -f "$drive/VST/kvWahwahVST.ini"
+check_removed 32 "$drive/Program Files/VSTPlugins"
+check "preset file stays" test -f "$drive/Program Files/VSTPlugins/kvWahwahVST.ini"
 wineserver -k
 
 echo
