@@ -52,6 +52,8 @@ VIAddVersionKey "LegalCopyright" "${PUBLISHER}"
 
 Var Vst64Dir
 Var Vst32Dir
+Var Prev64Dir
+Var Prev32Dir
 Var Installed64
 Var Installed32
 Var RegistryFailed
@@ -95,8 +97,22 @@ Var RegistryFailed
   ${EndIf}
 !macroend
 
-; Installs one plug-in into DIR. The registry view of its bitness must be set.
-!macro InstallPlugin DIR DLL HELP
+; Installs one plug-in into DIR; PREV is the folder an earlier install put it in, or empty. The
+; registry view of its bitness must be set.
+!macro InstallPlugin DIR PREV DLL HELP
+  ; Moving the plug-in to another folder takes the user's presets along, and leaves no second
+  ; copy behind for hosts to find.
+  ${If} "${PREV}" != ""
+  ${AndIf} "${PREV}" != "${DIR}"
+    ${IfNot} ${FileExists} "${DIR}\${PRESET_FILE}"
+    ${AndIf} ${FileExists} "${PREV}\${PRESET_FILE}"
+      CreateDirectory "${DIR}"
+      CopyFiles /SILENT "${PREV}\${PRESET_FILE}" "${DIR}"
+    ${EndIf}
+    Delete /REBOOTOK "${PREV}\${PLUGIN_FILE}"
+    Delete "${PREV}\${HELP_FILE}"
+    Delete "${PREV}\${FACTORY_FILE}"
+  ${EndIf}
   SetOutPath "${DIR}"
   SetOverwrite on
   File "/oname=${PLUGIN_FILE}" "${DLL}"
@@ -139,13 +155,13 @@ Var RegistryFailed
 
 Section "64-bit plug-in (for 64-bit hosts)" SecPlugin64
   SetRegView 64
-  !insertmacro InstallPlugin "$Vst64Dir" "${DLL64}" "${HELP64}"
+  !insertmacro InstallPlugin "$Vst64Dir" "$Prev64Dir" "${DLL64}" "${HELP64}"
   StrCpy $Installed64 1
 SectionEnd
 
 Section "32-bit plug-in (for 32-bit hosts)" SecPlugin32
   SetRegView 32
-  !insertmacro InstallPlugin "$Vst32Dir" "${DLL32}" "${HELP32}"
+  !insertmacro InstallPlugin "$Vst32Dir" "$Prev32Dir" "${DLL32}" "${HELP32}"
   StrCpy $Installed32 1
 SectionEnd
 
@@ -241,6 +257,9 @@ Function .onInit
     StrCpy $INSTDIR "$PROGRAMFILES32\kvWahwah"
   ${EndIf}
   ${GetParameters} $R0
+  !insertmacro NativeView
+  ReadRegStr $Prev64Dir HKLM "${UNINSTALL_KEY}" "Plugin64Dir"
+  ReadRegStr $Prev32Dir HKLM "${UNINSTALL_KEY}" "Plugin32Dir"
 
   ${IfNot} ${RunningX64}
     !insertmacro UnselectSection ${SecPlugin64}
@@ -266,6 +285,14 @@ Function .onInit
   SetRegView 32
   !insertmacro RegisteredFolder "$PROGRAMFILES32\VSTPlugins"
   Pop $Vst32Dir
+
+  ; A new install of a plug-in that is installed already goes where the old one is.
+  ${If} $Prev64Dir != ""
+    StrCpy $Vst64Dir $Prev64Dir
+  ${EndIf}
+  ${If} $Prev32Dir != ""
+    StrCpy $Vst32Dir $Prev32Dir
+  ${EndIf}
 
   ${If} $R2 != ""
     Push $R2

@@ -181,6 +181,18 @@ check "64-bit user's preset survives a save by the library" grep -q 'Name=My Own
 check_library 64 "$host64" $((factory_count + 1))
 cp "$dir64/kvWahwahVST.ini" "$work/user-VST64.ini"
 
+echo "== move the 64-bit plug-in to another folder"
+moved='C:\Moved\VST64'
+setup_cmdline "/S /NO32 /D=$moved"
+check "setup exits with 0" equals "$?" 0
+check_installed 64 "$moved" "$drive/Moved/VST64"
+check "the user's presets move along" same "$drive/Moved/VST64/kvWahwahVST.ini" "$work/user-VST64.ini"
+check "no second plug-in left behind" absent "$dir64/kvWahwahVST.dll"
+check "no factory file left behind" absent "$dir64/kvWahwahFactoryPresets.ini"
+check "the old folder keeps its preset file" same "$dir64/kvWahwahVST.ini" "$work/user-VST64.ini"
+check "uninstall entry knows the new 64-bit folder" equals "$(reg_value "$uninstall_key" Plugin64Dir 64)" "$moved"
+dir64=$drive/Moved/VST64
+
 echo "== uninstall"
 uninstall
 check_removed 64 "$dir64"
