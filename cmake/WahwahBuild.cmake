@@ -60,7 +60,6 @@ function(wahwah_wine_test name)
   target_compile_options(${name} PRIVATE ${WAHWAH_WARNINGS})
   add_dependencies(${name} kvWahwahVST)
   add_test(NAME ${name} COMMAND ${name})
-  # One at a time: they share one display, and a window another program activates cancels
-  # whatever popup menu is open.
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS wine RESOURCE_LOCK wine_display)
+  # Focus and activation are shared by every window on the display: one Wine test at a time.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS wine RESOURCE_LOCK display)
 endfunction()
