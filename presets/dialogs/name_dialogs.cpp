@@ -48,7 +48,7 @@ void fillBankList(HWND combo, const PresetLibrary& library) {
   }
 }
 
-INT_PTR CALLBACK addProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR addProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     PresetLibrary& library = *reinterpret_cast<NameContext*>(lParam)->library;
@@ -88,7 +88,7 @@ INT_PTR CALLBACK addProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
   }
 }
 
-INT_PTR CALLBACK renameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR renameProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     auto* context = reinterpret_cast<NameContext*>(lParam);
@@ -137,7 +137,7 @@ INT_PTR CALLBACK renameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lPa
   }
 }
 
-INT_PTR CALLBACK newBankProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR newBankProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
     auto* context = reinterpret_cast<NameContext*>(lParam);
@@ -177,17 +177,27 @@ INT_PTR CALLBACK newBankProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   }
 }
 
+// Nothing may unwind through the dialog manager: a message that runs out of memory is dropped.
+template <INT_PTR (*body)(HWND, UINT, WPARAM, LPARAM)>
+INT_PTR CALLBACK guarded(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return body(dialog, message, wParam, lParam);
+  } catch (...) {
+    return FALSE;
+  }
+}
+
 }  // namespace
 
 void RunAddPresetDialog(PresetLibrary& library, HWND owner) {
   NameContext context;
-  runDialog(library, ids::kAddDialog, owner, addProc, context);
+  runDialog(library, ids::kAddDialog, owner, guarded<addProcBody>, context);
 }
 
 void RunRenameDialog(PresetLibrary& library, HWND owner) {
   NameContext context;
   context.selection = treeSelection(library);
-  runDialog(library, ids::kRenameDialog, owner, renameProc, context);
+  runDialog(library, ids::kRenameDialog, owner, guarded<renameProcBody>, context);
 }
 
 bool RunNewBankDialog(PresetLibrary& library, HWND owner, char (&bank)[kNameSize]) {
@@ -195,7 +205,7 @@ bool RunNewBankDialog(PresetLibrary& library, HWND owner, char (&bank)[kNameSize
   context.selection = treeSelection(library);
   context.bank = bank;
   bank[0] = '\0';
-  return runDialog(library, ids::kNewBankDialog, owner, newBankProc, context) == IDOK;
+  return runDialog(library, ids::kNewBankDialog, owner, guarded<newBankProcBody>, context) == IDOK;
 }
 
 }  // namespace presets

@@ -314,7 +314,7 @@ LRESULT onNotify(HWND dialog, PresetLibrary& library, const NMHDR* header) {
   return 0;
 }
 
-INT_PTR CALLBACK managerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR managerProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     return onInitDialog(dialog, reinterpret_cast<ManagerContext*>(lParam));
   }
@@ -346,6 +346,15 @@ INT_PTR CALLBACK managerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       return TRUE;
     default:
       return FALSE;
+  }
+}
+
+// Nothing may unwind through the dialog manager: a message that runs out of memory is dropped.
+INT_PTR CALLBACK managerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  try {
+    return managerProcBody(dialog, message, wParam, lParam);
+  } catch (...) {
+    return FALSE;
   }
 }
 

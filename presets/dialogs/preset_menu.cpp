@@ -43,6 +43,28 @@ void applyPreset(const std::string& data, int32_t formatVersion, PresetMenuEdito
   editor.refreshControls(0);
 }
 
+void showMenu(PresetLibrary& library, HMENU menu, HWND editorWindow, HWND presetsButton,
+              PresetMenuEditor& editor) {
+  AppendMenuA(menu, MF_STRING, CMD_ADD_PRESET, "Add Preset...");
+  AppendMenuA(menu, MF_STRING, CMD_PRESET_MANAGER, "Preset Manager...");
+  BuildPresetMenu(library, menu);
+  RECT button = {};
+  GetWindowRect(presetsButton, &button);
+  int command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                                button.left + 1, button.bottom - 1, 0, editorWindow,
+                                                nullptr));
+  if (command == 0) return;
+  if (command == CMD_PRESET_MANAGER) {
+    command = ShowPresetManager(library);
+  } else if (command == CMD_ADD_PRESET) {
+    AddPresetFromEditor(library);
+  }
+  int32_t version = 0;
+  const char* chosen = library.SelectPreset(command, &version);
+  // Copied: the record may change while the editor applies it.
+  if (chosen) applyPreset(std::string(chosen), version, editor);
+}
+
 }  // namespace
 
 void BuildPresetMenu(PresetLibrary& library, HMENU menu) {
@@ -64,24 +86,11 @@ void runPresetsMenu(PresetLibrary& library, HWND editorWindow, HWND presetsButto
                     PresetMenuEditor& editor) {
   HMENU menu = CreatePopupMenu();
   if (menu) {
-    AppendMenuA(menu, MF_STRING, CMD_ADD_PRESET, "Add Preset...");
-    AppendMenuA(menu, MF_STRING, CMD_PRESET_MANAGER, "Preset Manager...");
-    BuildPresetMenu(library, menu);
-    RECT button = {};
-    GetWindowRect(presetsButton, &button);
-    int command = static_cast<int>(
-        TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN, button.left + 1,
-                       button.bottom - 1, 0, editorWindow, nullptr));
-    if (command != 0) {
-      if (command == CMD_PRESET_MANAGER) {
-        command = ShowPresetManager(library);
-      } else if (command == CMD_ADD_PRESET) {
-        AddPresetFromEditor(library);
-      }
-      int32_t version = 0;
-      // Copied: the record may change while the editor applies it.
-      const char* chosen = library.SelectPreset(command, &version);
-      if (chosen) applyPreset(std::string(chosen), version, editor);
+    // Called from the editor's window procedure, so nothing may unwind out of here; out of
+    // memory, the command is dropped.
+    try {
+      showMenu(library, menu, editorWindow, presetsButton, editor);
+    } catch (...) {
     }
     DestroyMenu(menu);
   }
