@@ -526,6 +526,10 @@ TEST_F(ManagerTest, RenamingABankMergesItIntoAnother) {
   ui.dialog([&](HWND d) {
     caption = testhost::windowText(d);
     field = testhost::itemText(d, 1511);
+    testhost::setItemText(d, 1511, "");
+    testhost::pressButton(d, IDOK);  // refused, the dialog stays
+  });
+  ui.messageBox(IDOK).dialog([&](HWND d) {
     testhost::setItemText(d, 1511, "FUNK");
     testhost::pressButton(d, IDOK);
   });
@@ -536,6 +540,8 @@ TEST_F(ManagerTest, RenamingABankMergesItIntoAnother) {
   run(ui);
   EXPECT_EQ(caption, "Rename kv:Wahwah bank");
   EXPECT_EQ(field, "Rock");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Unable to rename preset because you did not specify any name.");
   EXPECT_EQ(after,
             "*Available kv:Wahwah presets +\n  FUNK -\n    Bright\n    Fast\n    Quack\n"
             "    Slow\n  Clean\n  Old\n");
