@@ -479,6 +479,27 @@ TEST_F(ManagerTest, ContextMenusOfTheTopItemAndOfAPresetInABank) {
   EXPECT_EQ(std::string(library->FindPreset(idOf("Slow"))->bankName), "Funk");
 }
 
+TEST_F(ManagerTest, ContextMenuCommandsActAsTheButtons) {
+  open(kLibrary);
+  ModalUi ui;
+  std::string after;
+  presetsMenu(ui, {"Preset Manager..."});
+  manage(ui,
+         [&](HWND) { testhost::rightClickTreeItem(tree, testhost::findTreeItem(tree, {"Old"})); });
+  ui.menu({"Delete"});
+  ui.messageBox(IDYES);
+  ui.dialog([&](HWND d) {
+    after = testhost::treeOutline(tree);
+    testhost::pressButton(d, 1514);
+  });
+  run(ui);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Do you want to delete the kv:Wahwah preset \"Old\"?");
+  EXPECT_EQ(after,
+            "*Available kv:Wahwah presets +\n  Funk -\n    Fast\n    Quack\n    Slow\n"
+            "  Rock -\n    Bright\n  Clean\n");
+}
+
 TEST_F(ManagerTest, MovingATopLevelPresetToANewBankThenEscapeSaves) {
   open(kLibrary);
   ModalUi ui;
