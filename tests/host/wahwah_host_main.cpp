@@ -1,15 +1,24 @@
 // wahwah-host: loads the plug-in the way a host does and reports on it.
 //   wahwah-host info [DLL]   the AEffect record, the 14 parameters and the program name
+//   wahwah-host show [--seconds N] [--screenshot FILE.bmp] [DLL]
+//                            opens the editor in a window (until closed, or for N seconds) while
+//                            audio runs through the effect, optionally saving what it shows
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <vector>
 #include <cstring>
 #include <string>
 
+#include "editor_host.h"
 #include "vst_host.h"
 
 namespace {
 
 int usage() {
-  std::fprintf(stderr, "usage: wahwah-host info [DLL]\n");
+  std::fprintf(stderr,
+               "usage: wahwah-host info [DLL]\n"
+               "       wahwah-host show [--seconds N] [--screenshot FILE.bmp] [DLL]\n");
   return 2;
 }
 
@@ -52,12 +61,77 @@ int info(const std::string& path) {
   return 0;
 }
 
+// A few seconds of a plucked-ish test tone, so the meters have something to show.
+void feedAudio(testhost::HostedEffect& host, unsigned& phase) {
+  std::vector<float> l(512), r(512), ol, orr;
+  for (size_t i = 0; i < l.size(); ++i, ++phase) {
+    const double t = phase / 44100.0;
+    const double env = 0.8 * (1.0 - (phase % 22050) / 22050.0);
+    l[i] = static_cast<float>(env * std::sin(2 * 3.14159265 * 110.0 * t));
+    r[i] = static_cast<float>(env * std::sin(2 * 3.14159265 * 165.0 * t));
+  }
+  host.processReplacing(l, r, ol, orr);
+}
+
+int show(const std::string& path, int seconds, const std::string& screenshot) {
+  testhost::PluginLibrary library;
+  if (!library.load(path)) {
+    std::fprintf(stderr, "wahwah-host: %s\n", library.error().c_str());
+    return 1;
+  }
+  testhost::HostedEffect host(library);
+  if (!host.effect()) {
+    std::fprintf(stderr, "wahwah-host: the plug-in's entry point returned null\n");
+    return 1;
+  }
+  host.startUp();
+  if (!(host.effect()->flags & effFlagsHasEditor)) {
+    std::fprintf(stderr, "wahwah-host: this build of the plug-in has no editor\n");
+    return 1;
+  }
+  testhost::EditorHost editor(host);
+  if (!editor.open()) {
+    std::fprintf(stderr, "wahwah-host: the editor did not open\n");
+    return 1;
+  }
+  unsigned phase = 0;
+  const DWORD start = GetTickCount();
+  while (IsWindow(editor.frame())) {
+    feedAudio(host, phase);
+    editor.pumpFor(11);
+    const DWORD elapsed = GetTickCount() - start;
+    if (seconds > 0 && elapsed >= static_cast<DWORD>(seconds) * 1000) break;
+  }
+  if (!screenshot.empty() && IsWindow(editor.frame())) {
+    if (!testhost::saveBmp(editor.captureEditor(), screenshot)) {
+      std::fprintf(stderr, "wahwah-host: cannot write %s\n", screenshot.c_str());
+      return 1;
+    }
+    std::printf("wahwah-host: saved %s\n", screenshot.c_str());
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) return usage();
   const std::string command = argv[1];
-  const std::string dll = argc > 2 ? argv[2] : testhost::pluginBesideProgram();
+  std::string dll = testhost::pluginBesideProgram();
+  std::string screenshot;
+  int seconds = 0;
+  for (int i = 2; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (arg == "--seconds" && i + 1 < argc)
+      seconds = std::atoi(argv[++i]);
+    else if (arg == "--screenshot" && i + 1 < argc)
+      screenshot = argv[++i];
+    else if (arg.rfind("--", 0) == 0)
+      return usage();
+    else
+      dll = arg;
+  }
   if (command == "info") return info(dll);
+  if (command == "show") return show(dll, seconds, screenshot);
   return usage();
 }

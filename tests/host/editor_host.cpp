@@ -1,0 +1,159 @@
+#include "editor_host.h"
+
+#include <cstdio>
+
+namespace testhost {
+
+namespace {
+const char* kFrameClass = "wahwahTestHostFrame";
+
+LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void registerFrameClass() {
+  WNDCLASSA wc = {};
+  if (GetClassInfoA(GetModuleHandleA(nullptr), kFrameClass, &wc)) return;
+  wc.lpfnWndProc = frameProc;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  wc.lpszClassName = kFrameClass;
+  RegisterClassA(&wc);
+}
+}  // namespace
+
+EditorHost::EditorHost(HostedEffect& h) : host(h) {}
+
+EditorHost::~EditorHost() {
+  close();
+  if (frameWindow) DestroyWindow(frameWindow);
+  pump();
+}
+
+bool EditorHost::open() {
+  if (opened) return true;
+  ERect* r = nullptr;
+  host.dispatch(effEditGetRect, 0, 0, &r);
+  if (r) rect = *r;
+  const int width = r ? r->right - r->left : 428;
+  const int height = r ? r->bottom - r->top : 330;
+  if (!frameWindow) {
+    registerFrameClass();
+    RECT outer = {0, 0, width, height};
+    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+    AdjustWindowRect(&outer, style, FALSE);
+    frameWindow = CreateWindowA(kFrameClass, "kv:Wahwah test host", style, 40, 40,
+                                outer.right - outer.left, outer.bottom - outer.top, nullptr,
+                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    if (!frameWindow) return false;
+    ShowWindow(frameWindow, SW_SHOWNORMAL);
+    UpdateWindow(frameWindow);
+  }
+  opened = host.dispatch(effEditOpen, 0, 0, frameWindow) != 0;
+  pump();
+  return opened;
+}
+
+void EditorHost::close() {
+  if (!opened) return;
+  host.dispatch(effEditClose);
+  opened = false;
+  pump();
+}
+
+HWND EditorHost::editorWindow() const {
+  return frameWindow ? GetWindow(frameWindow, GW_CHILD) : nullptr;
+}
+
+HWND EditorHost::control(int id) const {
+  HWND editor = editorWindow();
+  return editor ? GetDlgItem(editor, id) : nullptr;
+}
+
+void EditorHost::pump() {
+  MSG msg;
+  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+  }
+  if (opened) host.dispatch(effEditIdle);
+}
+
+void EditorHost::pumpFor(int ms) {
+  const DWORD end = GetTickCount() + static_cast<DWORD>(ms);
+  do {
+    pump();
+    Sleep(5);
+  } while (static_cast<int>(end - GetTickCount()) > 0);
+  pump();
+}
+
+Capture EditorHost::capture(HWND window) const {
+  Capture out;
+  if (!window) return out;
+  RECT client;
+  GetClientRect(window, &client);
+  out.width = client.right;
+  out.height = client.bottom;
+  if (out.width <= 0 || out.height <= 0) return out;
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  HDC screen = GetDC(window);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = out.width;
+  info.bmiHeader.biHeight = -out.height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, dib);
+  BitBlt(memory, 0, 0, out.width, out.height, screen, 0, 0, SRCCOPY);
+  GdiFlush();
+  out.pixels.assign(static_cast<const uint32_t*>(bits),
+                    static_cast<const uint32_t*>(bits) + static_cast<size_t>(out.width) * out.height);
+  for (uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
+  SelectObject(memory, old);
+  DeleteObject(dib);
+  DeleteDC(memory);
+  ReleaseDC(window, screen);
+  return out;
+}
+
+bool saveBmp(const Capture& capture, const std::string& path) {
+  if (capture.empty()) return false;
+  const int rowBytes = (capture.width * 3 + 3) & ~3;
+  const DWORD imageBytes = static_cast<DWORD>(rowBytes) * capture.height;
+  BITMAPFILEHEADER file = {};
+  BITMAPINFOHEADER header = {};
+  file.bfType = 0x4D42;
+  file.bfOffBits = sizeof file + sizeof header;
+  file.bfSize = file.bfOffBits + imageBytes;
+  header.biSize = sizeof header;
+  header.biWidth = capture.width;
+  header.biHeight = capture.height;
+  header.biPlanes = 1;
+  header.biBitCount = 24;
+  header.biSizeImage = imageBytes;
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return false;
+  bool ok = std::fwrite(&file, sizeof file, 1, f) == 1 && std::fwrite(&header, sizeof header, 1, f) == 1;
+  std::vector<unsigned char> row(static_cast<size_t>(rowBytes), 0);
+  for (int y = capture.height - 1; ok && y >= 0; --y) {
+    for (int x = 0; x < capture.width; ++x) {
+      const uint32_t p = capture.at(x, y);
+      row[static_cast<size_t>(x) * 3 + 0] = static_cast<unsigned char>(p & 0xFF);
+      row[static_cast<size_t>(x) * 3 + 1] = static_cast<unsigned char>((p >> 8) & 0xFF);
+      row[static_cast<size_t>(x) * 3 + 2] = static_cast<unsigned char>((p >> 16) & 0xFF);
+    }
+    ok = std::fwrite(row.data(), row.size(), 1, f) == 1;
+  }
+  return std::fclose(f) == 0 && ok;
+}
+
+DWORD gdiObjects() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }
+DWORD userObjects() { return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS); }
+
+}  // namespace testhost

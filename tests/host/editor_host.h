@@ -1,0 +1,69 @@
+// Hosting the plug-in's editor the way a host does: a top-level frame window whose client area
+// receives the editor (effEditGetRect, effEditOpen), a message pump with effEditIdle, and reading
+// back the pixels a user would see.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "vst_host.h"
+
+namespace testhost {
+
+// 32-bit pixels, top row first, each 0x00RRGGBB.
+struct Capture {
+  int width = 0;
+  int height = 0;
+  std::vector<uint32_t> pixels;
+
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+  bool empty() const { return pixels.empty(); }
+};
+
+class EditorHost {
+ public:
+  explicit EditorHost(HostedEffect& host);
+  ~EditorHost();  // closes the editor, then the frame
+  EditorHost(const EditorHost&) = delete;
+  EditorHost& operator=(const EditorHost&) = delete;
+
+  // effEditGetRect, a frame of that client size, effEditOpen with the frame. True on success.
+  bool open();
+  // effEditClose; the frame stays.
+  void close();
+  bool isOpen() const { return opened; }
+
+  HWND frame() const { return frameWindow; }
+  // The editor's own window (the frame's first child), or null.
+  HWND editorWindow() const;
+  // A control of the editor by its identifier.
+  HWND control(int id) const;
+
+  // Dispatches every waiting message, then effEditIdle once.
+  void pump();
+  // Pumps for about `ms` milliseconds, idling the editor every 20 ms as hosts do.
+  void pumpFor(int ms);
+
+  // What the window shows now, read back from the screen.
+  Capture capture(HWND window) const;
+  Capture captureEditor() const { return capture(editorWindow()); }
+
+  ERect rect{};
+
+ private:
+  HostedEffect& host;
+  HWND frameWindow = nullptr;
+  bool opened = false;
+};
+
+// Saves a capture as a 24-bit BMP file. False when the file cannot be written.
+bool saveBmp(const Capture& capture, const std::string& path);
+
+// Counts of GDI and USER objects of this process.
+DWORD gdiObjects();
+DWORD userObjects();
+
+}  // namespace testhost
