@@ -4,10 +4,8 @@
 
 #include <cstddef>
 
+#include "controls/control_messages.h"
 #include "editor_tables.h"
-
-// No signal on a level meter.
-inline constexpr int METER_NOLEVEL = -9999;
 
 // A typed value with `decimals` places behind the point, as an integer of that many tenths
 // (extra places are cut off). Anything that is no number reads 0; digits beyond the 32-bit
