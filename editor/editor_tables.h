@@ -3,6 +3,7 @@
 // Everything the window procedure and the refresh walk is here, once.
 #pragma once
 
+#include "controls/control_messages.h"
 #include "parameters.h"
 
 // Control identifiers the code names directly.
@@ -133,3 +134,59 @@ constexpr const SliderSetup* sliderSetupOf(int id) {
     if (s.id == id) return &s;
   return nullptr;
 }
+
+// Window style bits of the controls that have any, and the labels of the command buttons.
+struct ControlStyle {
+  int id;
+  unsigned style;
+};
+
+inline constexpr unsigned kBoxLinear = VALEDIT_LINEAR | VALEDIT_RIGHTALIGN;
+inline constexpr ControlStyle kControlStyles[] = {
+    {10113, PUSHBTN_MENUARROW},
+    {10115, PUSHBTN_MENUARROW},
+    {10000, PUSHBTN_CYCLEMARK},
+    {10023, METER_MARKER},
+    {10001, kBoxLinear},
+    {10011, kBoxLinear},
+    {10013, VALEDIT_RIGHTALIGN},
+    {10019, VALEDIT_RIGHTALIGN},
+    {10007, VALEDIT_RIGHTALIGN},
+    {10009, kBoxLinear},
+    {10010, kBoxLinear},
+    {10003, VALEDIT_RIGHTALIGN},
+    {10005, kBoxLinear},
+    {10006, kBoxLinear},
+    {10027, kBoxLinear},
+    {10021, kBoxLinear},
+    {10015, kBoxLinear},
+    {10016, SLIDER_VERTICAL},
+    {10024, METER_VERTICAL | METER_BALLISTICS},
+    {10025, METER_VERTICAL | METER_BALLISTICS},
+};
+
+constexpr unsigned styleOfControl(int id) {
+  for (const ControlStyle& s : kControlStyles)
+    if (s.id == id) return s.style;
+  return 0;
+}
+
+struct ControlLabel {
+  int id;
+  const char* text;
+};
+
+// The setup button's label follows the setup in use, the mode button's the mode.
+inline constexpr ControlLabel kButtonLabels[] = {
+    {10110, "Bypass"}, {10111, "Undo"},    {10113, ""},
+    {10114, "Reset"},  {10115, "Presets"}, {10116, "?"},
+};
+
+struct MeterRange {
+  int id;
+  int minimum, maximum;
+};
+
+inline constexpr MeterRange kMeterRanges[] = {{10023, 0, 1000}, {10024, -600, 0}, {10025, -600, 0}};
+
+inline constexpr const char* kInitialPeakText = "-Inf  -Inf";
