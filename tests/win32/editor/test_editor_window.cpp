@@ -42,6 +42,7 @@ class EditorWindow : public ::testing::Test {
     host->startUp();
     editor = std::make_unique<EditorHost>(*host);
     ASSERT_TRUE(editor->open());
+    tick();  // the first tick, before the window's own timer can come between two actions
     host->clearCalls();
   }
   void TearDown() override {
@@ -75,6 +76,7 @@ class EditorWindow : public ::testing::Test {
     SendMessageA(h, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
     HWND field = GetDlgItem(h, kInPlaceEditorId);
     ASSERT_NE(field, nullptr) << box;
+    editor->pump();  // as while the user types: the box's own step of 0 for its focus loss
     SetWindowTextA(field, text);
     SendMessageA(field, WM_KEYDOWN, VK_RETURN, 0);
     editor->pump();
@@ -121,10 +123,9 @@ TEST_F(EditorWindow, OpensWithEveryControlInTableOrder) {
     EXPECT_EQ((GetWindowLongA(c, GWL_STYLE) & WS_TABSTOP) != 0, p.tabStop) << p.id;
   }
   const std::pair<int, const char*> texts[] = {
-      {10110, "Bypass"},     {10111, "Undo"},    {10112, "Setup A"}, {10113, ""},
-      {10114, "Reset"},      {10115, "Presets"}, {10116, "?"},       {10000, "Auto"},
-      {10026, "-Inf  -Inf"}, {10001, "50"},      {10005, "7.4"},     {10006, "-1.1"},
-      {10015, "-20.0"},      {10021, "12.0"},    {10027, "100"},
+      {10110, "Bypass"},  {10111, "Undo"},  {10112, "Setup A"}, {10113, ""},    {10114, "Reset"},
+      {10115, "Presets"}, {10116, "?"},     {10000, "Auto"},    {10001, "50"},  {10005, "7.4"},
+      {10006, "-1.1"},    {10015, "-20.0"}, {10021, "12.0"},    {10027, "100"},
   };
   for (const auto& [id, text] : texts) EXPECT_EQ(textOf(ctl(id)), text) << id;
 }
@@ -203,7 +204,6 @@ bool passesThrough(HostedEffect& h) {
 }
 
 TEST_F(EditorWindow, SetupAndBypassSurviveReopening) {
-  tick();  // the first tick fills both setups
   click(ctl(10112));
   EXPECT_EQ(textOf(ctl(10112)), "Setup B");
   click(ctl(10110));
@@ -411,6 +411,27 @@ TEST_F(HelpButton, MessageNamesThePathTried) {
   EXPECT_EQ(
       pressHelp(),
       "Unable to open the Palvero:kv Wahwah help file:\nC:\\still nowhere\\PalverokvWahwah.chm");
+}
+
+TEST(EditorFirstTick, MovesTheFocusOffBypassOnce) {
+  PluginLibrary library;
+  ASSERT_TRUE(library.load(testhost::pluginBesideProgram()));
+  HostedEffect host(library);
+  host.startUp();
+  EditorHost editor(host);
+  ASSERT_TRUE(editor.open());
+  EXPECT_EQ(textOf(editor.control(10026)), "-Inf  -Inf");
+  SetFocus(editor.control(10110));
+  SendMessageA(editor.editorWindow(), WM_TIMER, 1, 0);
+  EXPECT_EQ(GetFocus(), editor.control(10002));
+  const std::string peaks = textOf(editor.control(10026));
+  EXPECT_EQ(peaks.substr(0, 5), "-Inf ");
+  EXPECT_EQ(peaks.substr(peaks.size() - 5), " -Inf");
+  editor.close();
+  ASSERT_TRUE(editor.open());
+  SetFocus(editor.control(10110));
+  SendMessageA(editor.editorWindow(), WM_TIMER, 1, 0);
+  EXPECT_EQ(GetFocus(), editor.control(10110));
 }
 
 TEST(EditorClasses, RegisteredOnceForTwoEditors) {
