@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "editor_host.h"
+// After <windows.h>, which the host header brings.
+#include <psapi.h>
+
 #include "editor_layout.h"
 #include "vst_host.h"
 
@@ -157,6 +160,33 @@ TEST_F(EditorWindow, SliderKeysAreOneUndoStep) {
   EXPECT_EQ(display(1), "50");
   EXPECT_EQ(textOf(ctl(10001)), "50");
   EXPECT_EQ(automations(), 10);  // undo tells the host nothing
+}
+
+TEST_F(EditorWindow, BoxKeysStepAndClamp) {
+  key(ctl(10011), VK_UP);  // posted step of +1
+  EXPECT_EQ(display(8), "121");
+  key(ctl(10011), VK_END);  // a step far beyond the range: clamped
+  EXPECT_EQ(display(8), "300");
+  key(ctl(10006), VK_DOWN);  // tenths: one step is 0.1 dB
+  EXPECT_EQ(textOf(ctl(10006)), "-1.2");
+  key(ctl(10015), VK_HOME);
+  EXPECT_EQ(display(11), "-60.0");
+  click(ctl(10111));  // one step of the Threshold box undone
+  EXPECT_EQ(display(11), "-20.0");
+  EXPECT_EQ(display(4), "-1.2");
+}
+
+TEST_F(EditorWindow, SliderDoubleClickRestoresTheDefault) {
+  key(ctl(10016), VK_END);
+  EXPECT_EQ(display(11), "0.0");
+  HWND threshold = ctl(10016);
+  SendMessageA(threshold, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(9, 70));
+  SendMessageA(threshold, WM_LBUTTONUP, 0, MAKELPARAM(9, 70));
+  editor->pump();
+  EXPECT_EQ(display(11), "-20.0");
+  EXPECT_EQ(textOf(ctl(10015)), "-20.0");
+  click(ctl(10111));
+  EXPECT_EQ(display(11), "0.0");
 }
 
 TEST_F(EditorWindow, TypedValuesAreReadAndClamped) {
@@ -434,6 +464,47 @@ TEST(EditorFirstTick, MovesTheFocusOffBypassOnce) {
   EXPECT_EQ(GetFocus(), editor.control(10110));
 }
 
+// A host window with the tool-window style up to three levels above the editor gets the editor
+// painted once more after its first background erase.
+TEST(EditorErase, ToolWindowHostsGetASecondPaint) {
+  PluginLibrary library;
+  ASSERT_TRUE(library.load(testhost::pluginBesideProgram()));
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = DefWindowProcA;
+  wc.hInstance = GetModuleHandleA(nullptr);
+  wc.lpszClassName = "wahwahEraseTestParent";
+  RegisterClassA(&wc);
+  for (int toolLevel = 0; toolLevel <= 4; ++toolLevel) {
+    // Four nested windows; level 1 is the editor's parent.
+    HWND levels[5] = {};
+    for (int level = 4; level >= 1; --level) {
+      const bool tool = level == toolLevel;
+      levels[level] = CreateWindowExA(tool ? WS_EX_TOOLWINDOW : 0, wc.lpszClassName, "",
+                                      level == 4 ? WS_POPUP | WS_VISIBLE : WS_CHILD | WS_VISIBLE, 0,
+                                      0, 500, 400, level == 4 ? nullptr : levels[level + 1],
+                                      nullptr, wc.hInstance, nullptr);
+      ASSERT_NE(levels[level], nullptr);
+    }
+    HostedEffect host(library);
+    host.startUp();
+    ASSERT_EQ(host.dispatch(effEditOpen, 0, 0, levels[1]), 1);
+    HWND editor = GetWindow(levels[1], GW_CHILD);
+    ASSERT_NE(editor, nullptr);
+    const bool expectRepaint = toolLevel >= 1 && toolLevel <= 3;
+    for (int erase = 0; erase < 2; ++erase) {
+      ValidateRect(editor, nullptr);
+      HDC dc = GetDC(editor);
+      EXPECT_EQ(SendMessageA(editor, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0), 1);
+      ReleaseDC(editor, dc);
+      RECT update;
+      EXPECT_EQ(GetUpdateRect(editor, &update, FALSE) != 0, expectRepaint && erase == 0)
+          << "tool window at level " << toolLevel << ", erase " << erase;
+    }
+    host.dispatch(effEditClose);
+    DestroyWindow(levels[4]);
+  }
+}
+
 TEST(EditorClasses, RegisteredOnceForTwoEditors) {
   PluginLibrary library;
   ASSERT_TRUE(library.load(testhost::pluginBesideProgram()));
@@ -461,24 +532,53 @@ TEST(EditorClasses, RegisteredOnceForTwoEditors) {
   EXPECT_TRUE(registered());
 }
 
+SIZE_T privateBytes() {
+  PROCESS_MEMORY_COUNTERS_EX counters = {};
+  counters.cb = sizeof counters;
+  GetProcessMemoryInfo(GetCurrentProcess(), reinterpret_cast<PROCESS_MEMORY_COUNTERS*>(&counters),
+                       sizeof counters);
+  return counters.PrivateUsage;
+}
+
 TEST(EditorResources, HundredOpeningsLeakNothing) {
   PluginLibrary library;
   ASSERT_TRUE(library.load(testhost::pluginBesideProgram()));
   HostedEffect host(library);
   host.startUp();
   EditorHost editor(host);
-  ASSERT_TRUE(editor.open());
-  editor.close();
-  const DWORD gdi = testhost::gdiObjects();
-  const DWORD user = testhost::userObjects();
-  for (int i = 0; i < 100; ++i) {
+  auto openTickClose = [&] {
     ASSERT_TRUE(editor.open());
     SendMessageA(editor.editorWindow(), WM_TIMER, 1, 0);
     editor.pump();
     editor.close();
-  }
-  EXPECT_LE(testhost::gdiObjects(), gdi + 2);
-  EXPECT_LE(testhost::userObjects(), user + 2);
+  };
+  for (int i = 0; i < 10; ++i) openTickClose();
+  const DWORD gdi = testhost::gdiObjects();
+  const DWORD user = testhost::userObjects();
+  const SIZE_T memory = privateBytes();
+  for (int i = 0; i < 100; ++i) openTickClose();
+  // Where the platform counts GUI objects (Wine reports 0), none may be left behind.
+  EXPECT_LE(testhost::gdiObjects(), gdi);
+  EXPECT_LE(testhost::userObjects(), user);
+  // The preset library, the controls' records and the editor's buffers come and go with each
+  // window; a leak of any of them a hundred times over shows here.
+  EXPECT_LT(privateBytes(), memory + 512 * 1024) << memory;
+}
+
+// Closing releases the window's bitmaps: the lamp images it showed are no GDI objects any more.
+TEST(EditorResources, CloseDeletesTheLampBitmaps) {
+  PluginLibrary library;
+  ASSERT_TRUE(library.load(testhost::pluginBesideProgram()));
+  HostedEffect host(library);
+  host.startUp();
+  EditorHost editor(host);
+  ASSERT_TRUE(editor.open());
+  HGDIOBJ lamp =
+      reinterpret_cast<HGDIOBJ>(SendMessageA(editor.control(10600), STM_GETIMAGE, IMAGE_BITMAP, 0));
+  ASSERT_NE(lamp, nullptr);
+  EXPECT_EQ(GetObjectType(lamp), static_cast<DWORD>(OBJ_BITMAP));
+  editor.close();
+  EXPECT_EQ(GetObjectType(lamp), 0u);
 }
 
 }  // namespace
