@@ -10,7 +10,10 @@ if(WIN32)
   wahwah_win32(kvWahwahVST)
 else()
   set_target_properties(kvWahwahVST PROPERTIES C_VISIBILITY_PRESET hidden CXX_VISIBILITY_PRESET hidden)
-  target_link_options(kvWahwahVST PRIVATE -Wl,--no-undefined)
+  # Only the entry point leaves the library.
+  target_link_options(kvWahwahVST PRIVATE -Wl,--no-undefined
+    -Wl,--version-script=${CMAKE_SOURCE_DIR}/effect/kvWahwahVST.map)
+  set_target_properties(kvWahwahVST PROPERTIES LINK_DEPENDS ${CMAKE_SOURCE_DIR}/effect/kvWahwahVST.map)
   wahwah_portable(kvWahwahVST)
 endif()
 

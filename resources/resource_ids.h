@@ -34,5 +34,30 @@
 #define IDR_FIRST_RAW_IMAGE 120
 #define IDR_LAST_RAW_IMAGE 136
 
-// Dialogs, menus and icons of the preset library are added beside these by the resource script's
-// owner: dialogs 503-506, context menu 511, icons 506, 231, 235, 236.
+// Preset library dialogs.
+#define IDD_PRESET_MANAGER 503
+#define IDD_ADD_PRESET 504
+#define IDD_RENAME 505
+#define IDD_NEW_BANK 506
+
+// Controls of those dialogs. The name field and the bank field keep their ids in every dialog
+// that has them, so the code reads them the same way everywhere.
+#define IDC_PRESET_IMPORT 1500
+#define IDC_PRESET_ADD 1501
+#define IDC_PRESET_RENAME 1502
+#define IDC_PRESET_UPDATE 1503
+#define IDC_PRESET_DELETE 1504
+#define IDC_PRESET_TREE 1510
+#define IDC_PRESET_NAME 1511
+#define IDC_PRESET_EXPORT 1512
+#define IDC_PRESET_BANK 1513
+#define IDC_PRESET_CANCEL 1514
+
+// Context menu of the preset manager's tree (its first popup).
+#define IDM_PRESET_CONTEXT 511
+
+// Icons of the preset manager's tree; 506 is also the manager's own small icon.
+#define IDI_PLUGIN 506
+#define IDI_PRESET 231
+#define IDI_BANK_OPEN 235
+#define IDI_BANK_CLOSED 236

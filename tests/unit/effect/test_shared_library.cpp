@@ -1,0 +1,32 @@
+// The Linux build of the plug-in, loaded as a Linux host loads it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include "vst2.h"
+
+namespace {
+
+intptr_t host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+  return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+TEST(SharedLibrary, ExportsOneEntryPointUnderBothNames) {
+  void* lib = dlopen(WAHWAH_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(lib, nullptr) << dlerror();
+  using Entry = AEffect* (*)(audioMasterCallback);
+  auto vstMain = reinterpret_cast<Entry>(dlsym(lib, "VSTPluginMain"));
+  auto oldMain = reinterpret_cast<Entry>(dlsym(lib, "main"));
+  ASSERT_NE(vstMain, nullptr);
+  EXPECT_EQ(vstMain, oldMain);
+  // Nothing else leaves the library.
+  EXPECT_EQ(dlsym(lib, "createWahwahInstance"), nullptr);
+
+  AEffect* e = vstMain(host);
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->magic, kEffectMagic);
+  EXPECT_EQ(e->flags, 24);
+  EXPECT_EQ(e->dispatcher(e, effClose, 0, 0, nullptr, 0), 1);
+  dlclose(lib);
+}
+
+}  // namespace
