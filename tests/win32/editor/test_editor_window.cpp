@@ -203,6 +203,21 @@ TEST_F(EditorWindow, TypedValuesAreReadAndClamped) {
   EXPECT_GE(automations(), 8);
 }
 
+TEST_F(EditorWindow, BackgroundPressAbandonsTyping) {
+  HWND box = ctl(10027);
+  SetFocus(box);
+  SendMessageA(box, WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(5, 5));
+  SendMessageA(box, WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+  HWND field = GetDlgItem(box, kInPlaceEditorId);
+  ASSERT_NE(field, nullptr);
+  SetWindowTextA(field, "7");
+  SendMessageA(window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 300));
+  editor->pump();
+  EXPECT_FALSE(IsWindow(field));
+  EXPECT_EQ(textOf(box), "100");
+  EXPECT_EQ(display(13), "100");
+}
+
 TEST_F(EditorWindow, ResetSendsFourteenChangesAndUndoRestores) {
   key(ctl(10028), VK_HOME);  // Mix 0
   click(ctl(10000));         // Triggered
