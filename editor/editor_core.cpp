@@ -95,8 +95,9 @@ void WahwahEditorCore::onBoxStep(int id, int step) {
 void WahwahEditorCore::onModeClicked() {
   takeUndoSnapshot();
   wahEffect.undoParam = kUndoNoControl;
-  int next = getControlValue(kIdMode) + 1;
-  if (next > 2 || next < 0) next = 0;
+  // Manual, Auto, Triggered, Manual; a host's mode outside them restarts at Manual.
+  const int mode = getControlValue(kIdMode);
+  const int next = mode >= 0 && mode < 2 ? mode + 1 : 0;
   setParameterFromControl(kIdMode, next);
   refreshControls(kIdMode);
 }

@@ -265,6 +265,9 @@ TEST_F(EditorCore, ModeButtonCycles) {
   editor->onModeClicked();
   EXPECT_EQ(param(kParamMode), 0);
   EXPECT_EQ(fx->undoSetup[kParamMode], 7);
+  aeffect->setParameter(aeffect, kParamMode, 1e30f);  // saturates to the largest integer
+  editor->onModeClicked();
+  EXPECT_EQ(param(kParamMode), 0);
 }
 
 TEST_F(EditorCore, SetupSwitchOnAFreshEffect) {
