@@ -14,7 +14,7 @@ namespace {
 const char* const kWindowClass = "kvWahwahWindowClass";
 constexpr UINT_PTR kMeterTimer = 1;
 constexpr UINT kMeterInterval = 75;
-constexpr UINT kPresetCapture = 0x0400 + 9876;
+constexpr UINT kPresetCapture = 0x0400 + 9876;  // the preset library's request
 
 HINSTANCE moduleInstance() { return static_cast<HINSTANCE>(pluginModuleHandle()); }
 

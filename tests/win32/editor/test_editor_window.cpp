@@ -234,6 +234,17 @@ TEST_F(EditorWindow, ResetSendsFourteenChangesAndUndoRestores) {
   EXPECT_EQ(textOf(ctl(10027)), "0");
 }
 
+TEST_F(EditorWindow, AnswersThePresetLibrarysCapture) {
+  std::string data = "old";
+  data.clear();
+  SendMessageA(window(), 0x0400 + 9876, reinterpret_cast<WPARAM>(&data), 0);
+  EXPECT_EQ(data, "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100");
+  key(ctl(10028), VK_HOME);
+  data.clear();
+  SendMessageA(window(), 0x0400 + 9876, reinterpret_cast<WPARAM>(&data), 0);
+  EXPECT_EQ(data, "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,0");
+}
+
 TEST_F(EditorWindow, HostAutomationReachesControlsAtIdle) {
   host->effect()->setParameter(host->effect(), 12, 300.0f / 360.0f);
   editor->pump();  // effEditIdle
