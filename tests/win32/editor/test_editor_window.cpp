@@ -393,15 +393,30 @@ TEST_F(EditorWindow, MetersPeaksAndClipLamps) {
     host->processReplacing(l, r, ol, orr);
     if (ol == l) GTEST_SKIP() << "this build passes audio through unprocessed: no meter values";
   }
-  // A block that clips on both channels.
+  auto clickOn = [&](int id) {
+    SendMessageA(ctl(id), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    SendMessageA(ctl(id), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+    editor->pump();
+  };
+  // The dry signal alone, beyond full scale on the right channel only.
+  key(ctl(10028), VK_HOME);
+  clickOn(10026);  // forget the probe's peaks and clips
+  clickOn(10600);
+  tick();
   std::vector<float> l(512, 0.0f), r(512, 0.0f), ol, orr;
-  for (size_t i = 0; i < l.size(); ++i) l[i] = r[i] = (i % 2) ? 0.9f : -0.9f;
+  for (size_t i = 0; i < l.size(); ++i) {
+    l[i] = (i % 2) ? 0.5f : -0.5f;
+    r[i] = (i % 2) ? 1.5f : -1.5f;
+  }
   EXPECT_EQ(lampOf(10600), 111);
   EXPECT_EQ(lampOf(10601), 111);
   host->processReplacing(l, r, ol, orr);
   tick();
   EXPECT_EQ(lampOf(10601), 113);
-  EXPECT_NE(textOf(ctl(10026)), "-Inf  -Inf");
+  EXPECT_EQ(lampOf(10600), 111);
+  const std::string shown = textOf(ctl(10026));  // -6.0 dB and 3.5 dB at the display's edges
+  EXPECT_EQ(shown.substr(0, 5), "-6.0 ");
+  EXPECT_EQ(shown.substr(shown.size() - 4), " 3.5");
   for (int i = 0; i < 4; ++i) {
     tick();
     EXPECT_EQ(lampOf(10601), 113) << i;
@@ -417,10 +432,8 @@ TEST_F(EditorWindow, MetersPeaksAndClipLamps) {
   EXPECT_EQ(lampOf(10601), 112);
 
   // A click on a lamp clears both; a click on the peak display clears the peaks.
-  SendMessageA(ctl(10600), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
-  SendMessageA(ctl(10600), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
-  SendMessageA(window(), WM_COMMAND, MAKEWPARAM(10026, 0), reinterpret_cast<LPARAM>(ctl(10026)));
-  editor->pump();
+  clickOn(10600);
+  clickOn(10026);
   tick();
   EXPECT_EQ(lampOf(10600), 111);
   EXPECT_EQ(lampOf(10601), 111);
