@@ -16,6 +16,11 @@ constexpr UINT_PTR kMeterTimer = 1;
 constexpr UINT kMeterInterval = 75;
 constexpr UINT kPresetCapture = 0x0400 + 9876;  // the preset library's request
 
+// Focus frame insets (left, top, right, bottom) of the setup button and its menu arrow, which
+// sit side by side.
+constexpr int kSetupInsets[4] = {0, 0, 1, 0};
+constexpr int kArrowInsets[4] = {-2, 0, 0, 0};
+
 HINSTANCE moduleInstance() { return static_cast<HINSTANCE>(pluginModuleHandle()); }
 
 LRESULT CALLBACK editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -198,12 +203,10 @@ void WahwahEditor::createControl(const ControlPlace& place) {
       if (place.id == kIdBypass)
         SendMessageA(h, PUSHBTN_SETCHECK, wahEffect.bypass.load(std::memory_order_relaxed) ? 1 : 0,
                      0);
-      static int setupInsets[4] = {0, 0, 1, 0};
-      static int arrowInsets[4] = {-2, 0, 0, 0};
       if (place.id == kIdSetup)
-        SendMessageA(h, PUSHBTN_SETFOCUSINSETS, reinterpret_cast<WPARAM>(setupInsets), 0);
+        SendMessageA(h, PUSHBTN_SETFOCUSINSETS, reinterpret_cast<WPARAM>(kSetupInsets), 0);
       if (place.id == kIdSetupMenu)
-        SendMessageA(h, PUSHBTN_SETFOCUSINSETS, reinterpret_cast<WPARAM>(arrowInsets), 0);
+        SendMessageA(h, PUSHBTN_SETFOCUSINSETS, reinterpret_cast<WPARAM>(kArrowInsets), 0);
       if (place.id == kIdSetup) {
         showSetupLabel();
       } else {
