@@ -7,7 +7,9 @@ root=$(pwd)
 out=${1:-$root/out}
 mkdir -p "$out" docs
 export WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-shot=$(WINEPREFIX="$WINEPREFIX" winepath -w "$out/editor.bmp" 2>/dev/null)
+# The Unix path as Wine's Z: drive sees it (winepath would start Wine without the display).
+out=$(cd "$out" && pwd)
+shot="Z:${out//\//\\}\\editor.bmp"
 xvfb-run -a -s "-screen 0 1280x1024x24" "$root/cmake/wine-run.sh" build/win32/bin/wahwah-host.exe \
   show --seconds 3 --screenshot "$shot" dist/win32/kvWahwahVST.dll
 convert "$out/editor.bmp" docs/editor.png
