@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor_host.h"
+#include "modal_ui.h"
 // After <windows.h>, which the host header brings.
 #include <psapi.h>
 
@@ -360,9 +361,13 @@ TEST_F(EditorWindow, SetupMenuListsAndCopies) {
 }
 
 TEST_F(EditorWindow, PresetsButtonEndsItsPress) {
-  // Without a presets menu the press must not leave the button held down.
+  // The press opens the presets menu; closed without a choice, it must not leave the button held
+  // down.
+  testhost::ModalUi ui;
+  ui.menu({});
+  testhost::activate(editor->frame());
   click(ctl(10115));
-  SendMessageA(ctl(10115), kCancelPress, 0, 0);
+  EXPECT_TRUE(ui.waitDone(2000)) << ui.report();
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
