@@ -70,6 +70,28 @@ HMENU menuOfWindow(HWND menuWindow) {
   return reinterpret_cast<HMENU>(SendMessageA(menuWindow, MN_GETHMENU, 0, 0));
 }
 
+// The popup windows that show a menu of their own rather than a submenu of another open menu.
+// A closed menu's window can outlive it for a moment, and its menu handle may meanwhile have been
+// given to a submenu of the next menu; such a window is no top level either.
+std::vector<HWND> topMenus(const std::vector<HWND>& menus) {
+  std::vector<HMENU> handles;
+  for (HWND m : menus) handles.push_back(menuOfWindow(m));
+  std::vector<HWND> tops;
+  for (size_t i = 0; i < menus.size(); ++i) {
+    if (!handles[i] || GetMenuItemCount(handles[i]) < 0) continue;
+    bool submenu = false;
+    for (size_t j = 0; j < menus.size() && !submenu; ++j) {
+      if (j == i || !handles[j]) continue;
+      int count = GetMenuItemCount(handles[j]);
+      for (int k = 0; k < count; ++k) {
+        if (GetSubMenu(handles[j], k) == handles[i]) submenu = true;
+      }
+    }
+    if (!submenu) tops.push_back(menus[i]);
+  }
+  return tops;
+}
+
 int hilitedItem(HMENU menu) {
   int count = GetMenuItemCount(menu);
   for (int i = 0; i < count; ++i) {
@@ -256,7 +278,8 @@ void ModalUi::tick() {
       dialogWindow = d;
     }
   }
-  HWND menuWindow = windows.menus.empty() ? nullptr : windows.menus.front();
+  std::vector<HWND> tops = topMenus(windows.menus);
+  HWND menuWindow = tops.empty() ? nullptr : tops.front();
   if (pending.empty()) {
     if (menuWindow)
       dismiss(menuWindow, true, "unexpected");
@@ -273,6 +296,12 @@ void ModalUi::tick() {
       if (menuWindow) {
         // The walk may have opened submenus: work on the one it asked for.
         HWND target = menuWindow;
+        if (!step.expectedMenu && !step.path.empty()) {
+          // Of several, the one that holds the first item of the path.
+          for (HWND m : tops) {
+            if (findItem(readMenu(menuOfWindow(m)), step.path[0]) >= 0) target = m;
+          }
+        }
         if (step.expectedMenu) {
           target = nullptr;
           for (HWND m : windows.menus) {
