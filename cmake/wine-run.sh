@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-if [ ! -f "$WINEPREFIX/.ready" ] || [ ! -f "$WINEPREFIX/.unmanaged" ]; then
+if [ ! -f "$WINEPREFIX/.ready" ] || [ ! -f "$WINEPREFIX/.unmanaged" ] || [ ! -f "$WINEPREFIX/.fonts" ]; then
   mkdir -p "$WINEPREFIX"
   # One process at a time creates the prefix; others wait for it.
   (
@@ -23,6 +23,12 @@ if [ ! -f "$WINEPREFIX/.ready" ] || [ ! -f "$WINEPREFIX/.unmanaged" ]; then
       # (each closed dialog, message box and menu); unmanaged windows hide at once.
       wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
       touch "$WINEPREFIX/.unmanaged"
+    fi
+    if [ ! -f "$WINEPREFIX/.fonts" ]; then
+      # Windows has Arial, which the editor's texts are laid out for; Liberation Sans has the
+      # same metrics.
+      wine reg add 'HKCU\Software\Wine\Fonts\Replacements' /v Arial /d 'Liberation Sans' /f >/dev/null 2>&1
+      touch "$WINEPREFIX/.fonts"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi
