@@ -1,4 +1,5 @@
-// The editor's preset library: the project's PresetLibrary with the Win32 services.
+// The editor's preset library: the project's PresetLibrary with the Win32
+// services.
 #include <windows.h>
 
 #include <new>
@@ -11,17 +12,43 @@
 #include "preset_library.h"
 #include "win32_preset_services.h"
 
-static_assert(presets::PRESET_CAPTURE == 0x0400 + 9876, "the editor answers this request");
+static_assert(presets::PRESET_CAPTURE == 0x0400 + 9876,
+              "the editor answers this request");
 
 namespace {
 
 class LibraryPresets final : public EditorPresets {
- public:
-  LibraryPresets(void* module, void* owner)
-      : library(module, owner, presets::kPluginName, presets::win32PresetServices()) {}
+public:
+  LibraryPresets(void *module, void *owner)
+      : library(module, owner, presets::kPluginName,
+                presets::win32PresetServices()) {}
   int currentPresetId() const override { return library.GetCurrentPresetId(); }
   void setCurrentPresetId(int id) override { library.SetCurrentPresetId(id); }
-  void runMenu(void* editorWindow, void* presetsButton, presets::PresetMenuEditor& editor) override {
+  void currentPresetName(std::string &bank, std::string &name) const override {
+    bank.clear();
+    name.clear();
+    for (const auto &record : library.presets) {
+      if (record->presetId == library.GetCurrentPresetId()) {
+        bank = record->bankName;
+        name = record->presetName;
+        return;
+      }
+    }
+  }
+  void restoreCurrentPreset(int id, const std::string &bank,
+                            const std::string &name) override {
+    if (!name.empty()) {
+      for (const auto &record : library.presets) {
+        if (name == record->presetName && bank == record->bankName) {
+          library.SetCurrentPresetId(record->presetId);
+          return;
+        }
+      }
+    }
+    library.SetCurrentPresetId(id);
+  }
+  void runMenu(void *editorWindow, void *presetsButton,
+               presets::PresetMenuEditor &editor) override {
     presets::runPresetsMenu(library, static_cast<HWND>(editorWindow),
                             static_cast<HWND>(presetsButton), editor);
   }
@@ -29,22 +56,24 @@ class LibraryPresets final : public EditorPresets {
   presets::PresetLibrary library;
 };
 
-}  // namespace
+} // namespace
 
-const char* editorClassIdKey() { return presets::kClassIdKey; }
+const char *editorClassIdKey() { return presets::kClassIdKey; }
 
-EditorPresets* openEditorPresets(void* module, void* ownerWindow) {
-  auto* presetsOfWindow = new (std::nothrow) LibraryPresets(module, ownerWindow);
+EditorPresets *openEditorPresets(void *module, void *ownerWindow) {
+  auto *presetsOfWindow =
+      new (std::nothrow) LibraryPresets(module, ownerWindow);
   if (presetsOfWindow)
-    presetsOfWindow->library.LoadPresetFile(presets::kClassIdKey, presets::kPresetFileName);
+    presetsOfWindow->library.LoadPresetFile(presets::kClassIdKey,
+                                            presets::kPresetFileName);
   return presetsOfWindow;
 }
 
 // The library's request carries the data string it has emptied for the answer.
-void storeCapturedData(void* slot, const char* dataString) {
+void storeCapturedData(void *slot, const char *dataString) {
   try {
-    static_cast<std::string*>(slot)->assign(dataString);
-  } catch (const std::bad_alloc&) {
+    static_cast<std::string *>(slot)->assign(dataString);
+  } catch (const std::bad_alloc &) {
     // Left empty: the library then reports that nothing came back.
   }
 }

@@ -173,7 +173,8 @@ bool WahwahEditor::open(void* parentWindow) {
                    lampBitmap(lampFor(wahEffect.clipShownR.load(std::memory_order_relaxed)))));
 
   presetLibrary = openEditorPresets(instance, window);
-  if (presetLibrary) presetLibrary->setCurrentPresetId(savedPresetId);
+  if (presetLibrary)
+    presetLibrary->restoreCurrentPreset(savedPresetId, savedPresetBank, savedPresetName);
 
   for (const SliderSetup& s : kSliderSetups)
     SendMessageA(control(s.id), SLIDER_SETRANGE, static_cast<WPARAM>(s.minimum),
@@ -271,6 +272,7 @@ void WahwahEditor::onDestroy() {
   clipOffBitmap = clipHeldBitmap = clipLitBitmap = nullptr;
   if (presetLibrary) {
     savedPresetId = presetLibrary->currentPresetId();
+    presetLibrary->currentPresetName(savedPresetBank, savedPresetName);
     delete presetLibrary;
     presetLibrary = nullptr;
   }

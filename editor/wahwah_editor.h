@@ -27,6 +27,7 @@ class WahwahEditor : public WahwahEditorCore {
   HWND window = nullptr;
   EditorPresets* presetLibrary = nullptr;
   int savedPresetId = -1;
+  std::string savedPresetBank, savedPresetName;
   bool eraseCheckPending = false;
 
  protected:

@@ -161,11 +161,27 @@ TEST_F(PresetsThroughPlugin, AddedPresetStoresTheEffectsParametersInTheFile) {
   std::string menu = pressPresets({});
   EXPECT_NE(menu.find("Update Preset: Mine...\n"), std::string::npos) << menu;
   EXPECT_NE(menu.find("(*) Mine\n"), std::string::npos) << menu;
-  // A new window loads it again from the file.
+  // A new window loads it again from the file, still the current one.
   editor->close();
   ASSERT_TRUE(editor->open());
   menu = pressPresets({});
-  EXPECT_NE(menu.find("\nMine\n"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("(*) Mine\n"), std::string::npos) << menu;
+}
+
+TEST_F(PresetsThroughPlugin, CurrentPresetStaysMarkedAfterTheFileWasResorted) {
+  pressPresets({"Old"});
+  // "Add Preset..." then Cancel rewrites the file in sorted order: "Old" is no longer the file's
+  // first preset, so it gets another identifier when the next window loads the file.
+  ModalUi ui;
+  presetsMenu(ui, {"Add Preset..."}).dialog([](HWND d) { testhost::pressButton(d, IDCANCEL); });
+  run(ui);
+  ASSERT_NE(readAll(path), kFile);
+  editor->close();
+  ASSERT_TRUE(editor->open());
+  std::string menu = pressPresets({});
+  EXPECT_NE(menu.find("Update Preset: Old...\n"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("(*) Old\n"), std::string::npos) << menu;
+  EXPECT_EQ(menu.find("(*) Fast"), std::string::npos) << menu;
 }
 
 TEST_F(PresetsThroughPlugin, DoubleClickInTheManagerAppliesThePreset) {
