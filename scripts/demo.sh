@@ -18,6 +18,10 @@ if [ -f scripts/render-demo.sh ]; then
   echo "== rendering the demo signal"
   bash scripts/render-demo.sh "$out"
 fi
+if [ -f scripts/preset-screenshots.sh ]; then
+  echo "== the presets menu and the preset manager"
+  bash scripts/preset-screenshots.sh
+fi
 if [ -f scripts/show-editor.sh ]; then
   echo "== the editor"
   bash scripts/show-editor.sh "$out"
