@@ -18,7 +18,9 @@ namespace {
 
 class HostStress : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error(); }
+  void SetUp() override {
+    ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
+  }
   PluginLibrary library;
 };
 
