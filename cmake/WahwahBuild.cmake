@@ -60,5 +60,6 @@ function(wahwah_wine_test name)
   target_compile_options(${name} PRIVATE ${WAHWAH_WARNINGS})
   add_dependencies(${name} kvWahwahVST)
   add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS wine)
+  # Focus and activation are shared by every window on the display: one Wine test at a time.
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS wine RESOURCE_LOCK display)
 endfunction()

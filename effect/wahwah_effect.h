@@ -90,6 +90,14 @@ class WahwahEffect : public AudioEffect {
   float outputGain = 0;
   float wetGain = 0, dryGain = 0;
 
+  // What the last preparation was made from. Automation moves one parameter at a time (Wah,
+  // block after block), and its powers and tangents need no recomputing for the others.
+  struct PreparedFrom {
+    bool valid = false;
+    float rate = 0;
+    int ints[kNumParams] = {};
+  } preparedFrom;
+
  private:
   void markChanged();
 };

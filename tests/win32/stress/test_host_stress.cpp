@@ -50,7 +50,7 @@ TEST_F(HostStress, RandomDispatcherTrafficLeavesAWorkingEffect) {
   const float floats[] = {0.0f, 1.0f, 0.5f, -1.0f, 44100.0f, 1e30f, -1e30f, NAN, INFINITY};
   for (int call = 0; call < 100000; ++call) {
     int32_t opcode = static_cast<int32_t>(rng() % 80);
-    if (opcode == effClose || opcode == effEditOpen || opcode == effSetSampleRate) continue;
+    if (opcode == effClose || opcode == effEditOpen) continue;
     const int32_t index = static_cast<int32_t>(rng() % 20) - 3;
     const intptr_t value = values[rng() % 8];
     const float opt = floats[rng() % 9];

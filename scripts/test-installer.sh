@@ -1,0 +1,279 @@
+#!/usr/bin/env bash
+# Installs, reinstalls and uninstalls the setup program silently in a fresh Wine prefix of its own
+# (build/installer-test/prefix, never the user's or the Win32 tests' prefix), and checks the files
+# and the registry values of both views after each step. Needs dist/win32 and dist/win64 filled
+# (scripts/build.sh), and skips with status 77 without them; builds its own setup program from
+# them. Exit status 0 when every check holds. $INSTALLER_TEST_DIR moves the work folder.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+work=${INSTALLER_TEST_DIR:-$root/build/installer-test}
+for bits in 32 64; do
+  if [ ! -f "$root/dist/win$bits/kvWahwahVST.dll" ]; then
+    echo "test-installer: dist/win$bits/kvWahwahVST.dll is missing: run scripts/build.sh first"
+    exit 77
+  fi
+done
+
+export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+for old in "$work/prefix" "$work/prefix32"; do
+  if [ -d "$old" ]; then WINEPREFIX=$old wineserver -k 2>/dev/null; fi
+done
+rm -rf "$work"
+mkdir -p "$work"
+
+failures=0
+pass() { echo "  ok   $1"; }
+fail() {
+  echo "  FAIL $1"
+  failures=$((failures + 1))
+}
+check() { # description, then a command that must succeed
+  local what=$1
+  shift
+  if "$@"; then pass "$what"; else fail "$what"; fi
+}
+
+echo "== packaging"
+cmake -DSOURCE_DIR="$root" -DOUT_DIR="$work/out" -DWORK_DIR="$work/package" \
+  -P installer/package.cmake >"$work/package.log" 2>&1 || {
+  cat "$work/package.log"
+  exit 1
+}
+setup=$(ls "$work"/out/kvWahwah-*-setup.exe)
+factory=$work/package/kvWahwahFactoryPresets.ini
+cat >"$work/class_id.cmake" <<EOF
+include("$root/installer/WahwahDist.cmake")
+wahwah_class_id(id "$root")
+message("\${id}")
+EOF
+class_id=$(cmake -P "$work/class_id.cmake" 2>&1)
+clsid_key="HKLM\\SOFTWARE\\Classes\\CLSID\\$class_id"
+uninstall_key='HKLM\Software\Microsoft\Windows\CurrentVersion\Uninstall\kvWahwah'
+
+echo "== a fresh prefix"
+wineboot -i >/dev/null 2>&1
+wineserver -w
+drive=$WINEPREFIX/drive_c
+[ -d "$drive/Program Files (x86)" ] || {
+  echo "test-installer: the prefix is not a 64-bit one"
+  exit 1
+}
+
+# Value of a registry value, "-" when it cannot be read. Args: key, value name ("" for the
+# default value), view (32 or 64).
+reg_value() {
+  local out
+  if [ -z "$2" ]; then
+    out=$(wine reg query "$1" /ve /reg:"$3" 2>/dev/null) || {
+      echo -
+      return
+    }
+  else
+    out=$(wine reg query "$1" /v "$2" /reg:"$3" 2>/dev/null) || {
+      echo -
+      return
+    }
+  fi
+  sed -n 's/^ .*REG_[A-Z_]* *//p' <<<"$out" | tr -d '\r' | head -n 1
+}
+reg_key_absent() { ! wine reg query "$1" /reg:"$2" >/dev/null 2>&1; }
+same() { cmp -s "$1" "$2"; }
+quietly() { "$@" >"$work/last.log" 2>&1; }
+absent() { [ ! -e "$1" ]; }
+equals() { [ "$1" = "$2" ] || {
+  echo "       got '$1', expected '$2'"
+  return 1
+}; }
+
+# Everything one plug-in installation must hold. Args: bits, Windows folder, Unix folder.
+check_installed() {
+  local bits=$1 win=$2 dir=$3
+  check "$bits-bit plug-in is the $bits-bit DLL" same "$dir/kvWahwahVST.dll" "$root/dist/win$bits/kvWahwahVST.dll"
+  check "$bits-bit factory presets under their own name" same "$dir/kvWahwahFactoryPresets.ini" "$factory"
+  if [ -f "$root/dist/win$bits/PalverokvWahwah.chm" ]; then
+    check "$bits-bit help file" same "$dir/PalverokvWahwah.chm" "$root/dist/win$bits/PalverokvWahwah.chm"
+  else
+    check "no help file in the package, none installed" absent "$dir/PalverokvWahwah.chm"
+  fi
+  check "$bits-bit view PluginPath" equals "$(reg_value "$clsid_key" PluginPath "$bits")" "$win"
+  check "$bits-bit view InProcserver32" equals "$(reg_value "$clsid_key\\InProcserver32" "" "$bits")" "$win\\kvWahwahVST.dll"
+  local host=$root/build/win$bits/bin/wahwah-host.exe
+  if [ -f "$host" ]; then
+    check "$bits-bit host loads the installed plug-in" quietly wine "$host" info "$win\\kvWahwahVST.dll"
+  fi
+}
+
+# What the plug-in's preset library finds, in the registry view of the plug-in's bitness. Args:
+# bits, Windows folder, the number of presets expected, and "save" to write the library back.
+check_library() {
+  local bits=$1 win=$2 count=$3 tool=$root/build/win$1/bin/wahwah-installed-presets.exe
+  if [ ! -f "$tool" ]; then
+    fail "$tool is missing"
+    return
+  fi
+  wine "$tool" ${4:-} >"$work/library.log" 2>&1
+  check "$bits-bit preset library loads without a message${4:+ and saves}" equals "$?" 0
+  check "$bits-bit preset library finds the installed preset file" \
+    equals "$(sed -n 's/^path: //p' "$work/library.log" | tr -d '\r')" "$win\\kvWahwahVST.ini"
+  check "$bits-bit preset library holds $count presets" \
+    equals "$(sed -n 's/^presets: //p' "$work/library.log" | tr -d '\r')" "$count"
+}
+
+check_removed() {
+  local bits=$1 dir=$2
+  for f in kvWahwahVST.dll kvWahwahFactoryPresets.ini PalverokvWahwah.chm; do
+    check "$bits-bit $f removed" absent "$dir/$f"
+  done
+  check "$bits-bit view class key removed" reg_key_absent "$clsid_key" "$bits"
+}
+
+# Runs the setup program with a command line exactly as a user types it into cmd.exe, so that
+# quoting reaches it as it does on Windows.
+setup_cmdline() {
+  printf '@"%s" %s\r\n' "$(winepath -w "$setup")" "$1" >"$drive/run-setup.cmd"
+  wine cmd /c 'C:\run-setup.cmd'
+}
+
+# Runs the uninstaller silently and waits for the copy of itself it starts.
+uninstall() {
+  wine "$drive/Program Files/kvWahwah/Uninstall.exe" /S
+  wineserver -w
+}
+
+host64='C:\Hosts\VST64'
+host32='C:\Hosts\VST32'
+echo "== first install into the folders the hosts registered"
+wine reg add 'HKLM\SOFTWARE\VST' /v VSTPluginsPath /t REG_SZ /d "$host64" /f /reg:64 >/dev/null
+# A registered folder may end with a backslash; the plug-in's folder is stored without one.
+wine reg add 'HKLM\SOFTWARE\VST' /v VSTPluginsPath /t REG_SZ /d "$host32\\" /f /reg:32 >/dev/null
+wine "$setup" /S
+check "setup exits with 0" equals "$?" 0
+dir64=$drive/Hosts/VST64
+dir32=$drive/Hosts/VST32
+check_installed 64 "$host64" "$dir64"
+check_installed 32 "$host32" "$dir32"
+check "64-bit preset file starts as the factory set" same "$dir64/kvWahwahVST.ini" "$factory"
+check "32-bit preset file starts as the factory set" same "$dir32/kvWahwahVST.ini" "$factory"
+factory_count=$(grep -c '^\[Preset' "$factory")
+check_library 64 "$host64" "$factory_count"
+check_library 32 "$host32" "$factory_count"
+check "uninstaller" test -f "$drive/Program Files/kvWahwah/Uninstall.exe"
+check "uninstall entry knows the 64-bit folder" equals "$(reg_value "$uninstall_key" Plugin64Dir 64)" "$host64"
+check "uninstall entry knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 64)" "$host32"
+
+echo "== install again over the user's presets, the 64-bit plug-in only"
+for dir in "$dir64" "$dir32"; do
+  printf '[Preset29]\r\nVersion=3\r\nName=My Own\r\nBank=Mine\r\nData=0,40,500,50,0,1800,30,0,120,20,300,-200,120,100\r\n' >>"$dir/kvWahwahVST.ini"
+  cp "$dir/kvWahwahVST.ini" "$work/user-$(basename "$dir").ini"
+done
+echo "stale" >"$dir64/kvWahwahFactoryPresets.ini"
+# The 32-bit plug-in stays from the first install; the uninstaller must still know about it.
+wine "$setup" /S /NO32
+check "setup exits with 0" equals "$?" 0
+check "uninstall entry still knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 64)" "$host32"
+check "64-bit preset file keeps the user's presets" same "$dir64/kvWahwahVST.ini" "$work/user-VST64.ini"
+check "32-bit preset file keeps the user's presets" same "$dir32/kvWahwahVST.ini" "$work/user-VST32.ini"
+check_installed 64 "$host64" "$dir64"
+check_installed 32 "$host32" "$dir32"
+check_library 64 "$host64" $((factory_count + 1)) save
+check "64-bit user's preset survives a save by the library" grep -q 'Name=My Own' "$dir64/kvWahwahVST.ini"
+check_library 64 "$host64" $((factory_count + 1))
+cp "$dir64/kvWahwahVST.ini" "$work/user-VST64.ini"
+
+echo "== move the 64-bit plug-in to another folder"
+moved='C:\Moved\VST64'
+setup_cmdline "/S /NO32 /D=$moved"
+check "setup exits with 0" equals "$?" 0
+check_installed 64 "$moved" "$drive/Moved/VST64"
+check "the user's presets move along" same "$drive/Moved/VST64/kvWahwahVST.ini" "$work/user-VST64.ini"
+check "no second plug-in left behind" absent "$dir64/kvWahwahVST.dll"
+check "no factory file left behind" absent "$dir64/kvWahwahFactoryPresets.ini"
+check "the old folder keeps its preset file" same "$dir64/kvWahwahVST.ini" "$work/user-VST64.ini"
+check "uninstall entry knows the new 64-bit folder" equals "$(reg_value "$uninstall_key" Plugin64Dir 64)" "$moved"
+dir64=$drive/Moved/VST64
+
+echo "== uninstall"
+uninstall
+check_removed 64 "$dir64"
+check_removed 32 "$dir32"
+check "64-bit preset file with the user's presets stays" same "$dir64/kvWahwahVST.ini" "$work/user-VST64.ini"
+check "32-bit preset file with the user's presets stays" same "$dir32/kvWahwahVST.ini" "$work/user-VST32.ini"
+check "uninstall entry removed" reg_key_absent "$uninstall_key" 64
+check "product folder removed" absent "$drive/Program Files/kvWahwah"
+
+echo "== only the 64-bit plug-in, into a folder with blanks given with /D="
+custom='C:\Custom\VST 64 bit'
+setup_cmdline "/S /NO32 /D=$custom"
+check "setup exits with 0" equals "$?" 0
+check_installed 64 "$custom" "$drive/Custom/VST 64 bit"
+check "no 32-bit plug-in" absent "$dir32/kvWahwahVST.dll"
+check "no 32-bit class key" reg_key_absent "$clsid_key" 32
+uninstall
+check_removed 64 "$drive/Custom/VST 64 bit"
+
+echo "== only the 32-bit plug-in, into a folder with blanks given with /VST32="
+setup_cmdline '/S /NO64 /VST32="C:\Custom\VST 32 bit"'
+check "setup exits with 0" equals "$?" 0
+check_installed 32 'C:\Custom\VST 32 bit' "$drive/Custom/VST 32 bit"
+check "no 64-bit class key" reg_key_absent "$clsid_key" 64
+uninstall
+check_removed 32 "$drive/Custom/VST 32 bit"
+
+echo "== only the 32-bit plug-in, into the folder given with /D="
+setup_cmdline '/S /NO64 /D=C:\Program Files (x86)\Other VST'
+check "setup exits with 0" equals "$?" 0
+check_installed 32 'C:\Program Files (x86)\Other VST' "$drive/Program Files (x86)/Other VST"
+check "no 64-bit class key" reg_key_absent "$clsid_key" 64
+uninstall
+check_removed 32 "$drive/Program Files (x86)/Other VST"
+
+echo "== by hand from the zip, registered with register.cmd"
+mkdir -p "$drive/Manual"
+(cd "$drive/Manual" && unzip -q "$(ls "$work"/out/kvWahwah-*.zip)")
+manual=$(cd "$drive/Manual" && ls -d kvWahwah-*)
+for bits in 64 32; do
+  win="C:\\Manual\\$manual\\$bits-bit"
+  quietly wine cmd /c "$win\\register.cmd"
+  check "$bits-bit register.cmd exits with 0" equals "$?" 0
+  check_installed "$bits" "$win" "$drive/Manual/$manual/$bits-bit"
+  check "$bits-bit zip preset file is the factory set" same "$drive/Manual/$manual/$bits-bit/kvWahwahVST.ini" "$factory"
+  quietly wine cmd /c "$win\\register.cmd" /u
+  check "$bits-bit register.cmd /u removes the class key" reg_key_absent "$clsid_key" "$bits"
+done
+
+echo "== command lines that cannot be carried out install nothing"
+for args in "/NO32 /NO64" '/VST32=C:\Same /D=C:\Same'; do
+  # shellcheck disable=SC2086
+  wine "$setup" /S $args
+  check "setup $args exits with 2" equals "$?" 2
+done
+check "nothing installed" absent "$drive/Same"
+check "no 64-bit class key" reg_key_absent "$clsid_key" 64
+
+wineserver -k
+
+echo "== 32-bit Windows: the 32-bit plug-in only, into the default folder"
+export WINEPREFIX=$work/prefix32 WINEARCH=win32
+wineboot -i >/dev/null 2>&1
+wineserver -w
+drive=$WINEPREFIX/drive_c
+default32='C:\Program Files\VSTPlugins'
+wine "$setup" /S
+check "setup exits with 0" equals "$?" 0
+check_installed 32 "$default32" "$drive/Program Files/VSTPlugins"
+check "preset file starts as the factory set" same "$drive/Program Files/VSTPlugins/kvWahwahVST.ini" "$factory"
+check_library 32 "$default32" "$factory_count"
+check "uninstall entry knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 32)" "$default32"
+check "no 64-bit folder recorded" equals "$(reg_value "$uninstall_key" Plugin64Dir 32)" -
+uninstall
+check_removed 32 "$drive/Program Files/VSTPlugins"
+check "preset file stays" test -f "$drive/Program Files/VSTPlugins/kvWahwahVST.ini"
+wineserver -k
+
+echo
+if [ "$failures" -gt 0 ]; then
+  echo "test-installer: $failures checks failed"
+  exit 1
+fi
+echo "test-installer: all checks passed"

@@ -1,0 +1,347 @@
+// wahwah-render: runs a WAV file through the effect, or renders the built-in demo in each mode.
+//
+//   wahwah-render [options] IN.wav OUT.wav
+//   wahwah-render [options] [--out-dir DIR]        (the demo)
+//
+// The output is written to a temporary file beside the target and renamed into place only when
+// it is complete, so an error never leaves a partial file behind.
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "demo_signal.h"
+#include "render_options.h"
+#include "wahwah_effect.h"
+
+namespace {
+
+const char kUsage[] =
+    "usage: wahwah-render [options] IN.wav OUT.wav\n"
+    "       wahwah-render [options] [--out-dir DIR]   (no files: render the demo)\n"
+    "\n"
+    "Runs IN.wav (mono or stereo, at its own sample rate) through kv:Wahwah with the default\n"
+    "program and writes OUT.wav as 32-bit float. Mono input is processed on both channels.\n"
+    "Without files, renders a few seconds of plucked chords in each mode into DIR (default .):\n"
+    "demo-input.wav, demo-manual.wav (Wah moving), demo-auto.wav, demo-triggered.wav.\n"
+    "\n"
+    "options:\n"
+    "  --set \"Name=value\"   set a parameter in its own unit, e.g. --set \"Low Freq=500\",\n"
+    "                       --set Mode=Triggered, --set \"Low Gain=-1.5 dB\" (repeatable)\n"
+    "  --data \"a,b,...\"     apply a data string: the 14 parameter integers, comma-separated\n"
+    "  --block N            frames per processing block (default 512, at most 65536)\n"
+    "  --out-dir DIR        folder for the demo files\n"
+    "  --help               this text\n";
+
+constexpr int kMaxBlock = 65536;
+
+// The temporary file being written, removed if the program is interrupted.
+char gPartialPath[4096] = "";
+
+void removePartial(int sig) {
+  if (gPartialPath[0]) unlink(gPartialPath);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+intptr_t VST_CALL host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
+  return opcode == audioMasterVersion ? 2400 : 0;
+}
+
+struct Options {
+  std::vector<ParamSetting> settings;
+  bool haveData = false;
+  int data[kNumParams] = {};
+  int block = 512;
+  std::string outDir = ".";
+  std::vector<std::string> files;
+};
+
+// A float WAV file that appears under its name only once commit() succeeds.
+class WavWriter {
+ public:
+  bool open(const std::string& target, int rate, int channels, std::string& error) {
+    path = target;
+    if (path.size() + 16 > sizeof gPartialPath) {
+      error = "output path too long: " + target;
+      return false;
+    }
+    std::snprintf(gPartialPath, sizeof gPartialPath, "%s.XXXXXX", target.c_str());
+    const int fd = mkstemp(gPartialPath);
+    if (fd < 0) {
+      error = "cannot create a file beside " + target + ": " + std::strerror(errno);
+      gPartialPath[0] = 0;
+      return false;
+    }
+    // mkstemp makes the file private; the result gets the permissions of any new file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+    file = sf_open_fd(fd, SFM_WRITE, &info, SF_TRUE);
+    if (!file) {
+      error = std::string("cannot write ") + target + ": " + sf_strerror(nullptr);
+      close(fd);
+      discard();
+      return false;
+    }
+    return true;
+  }
+  bool write(const float* interleaved, sf_count_t frames) {
+    return sf_writef_float(file, interleaved, frames) == frames;
+  }
+  bool commit(std::string& error) {
+    const int closed = sf_close(file);
+    file = nullptr;
+    if (closed != 0 || std::rename(gPartialPath, path.c_str()) != 0) {
+      error = "cannot finish " + path + ": " + std::strerror(errno);
+      discard();
+      return false;
+    }
+    gPartialPath[0] = 0;
+    return true;
+  }
+  void discard() {
+    if (file) sf_close(file);
+    file = nullptr;
+    if (gPartialPath[0]) unlink(gPartialPath);
+    gPartialPath[0] = 0;
+  }
+  ~WavWriter() { discard(); }
+
+ private:
+  std::string path;
+  SNDFILE* file = nullptr;
+};
+
+struct Instance {
+  AEffect* record = createWahwahInstance(host);
+  WahwahEffect& fx() { return *static_cast<WahwahEffect*>(record->object); }
+  ~Instance() {
+    if (record) record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
+  }
+  void setUp(const Options& o, float rate, int mode = -1) {
+    record->dispatcher(record, effSetSampleRate, 0, 0, nullptr, rate);
+    if (o.haveData)
+      for (int i = 0; i < kNumParams; ++i) fx().setParameterInt(i, o.data[i]);
+    for (const ParamSetting& s : o.settings) fx().setParameterInt(s.index, s.integer);
+    if (mode >= 0) fx().setParameterInt(kParamMode, mode);
+    record->dispatcher(record, effMainsChanged, 0, 0, nullptr, 0.0f);
+  }
+  void process(float* l, float* r, float* outL, float* outR, int n) {
+    float* ins[2] = {l, r};
+    float* outs[2] = {outL, outR};
+    record->processReplacing(record, ins, outs, n);
+  }
+};
+
+class Progress {
+ public:
+  Progress(sf_count_t frames, int rate)
+      : total(frames), shown(isatty(2) && frames > sf_count_t{10} * rate) {}
+  void update(sf_count_t done) {
+    if (!shown) return;
+    const int percent = static_cast<int>(done * 100 / total);
+    if (percent == last) return;
+    last = percent;
+    char bar[41];
+    for (int i = 0; i < 40; ++i) bar[i] = i < percent * 40 / 100 ? '#' : '-';
+    bar[40] = 0;
+    std::fprintf(stderr, "\r[%s] %3d%%", bar, percent);
+    if (done >= total) std::fputc('\n', stderr);
+  }
+
+ private:
+  sf_count_t total;
+  bool shown;
+  int last = -1;
+};
+
+int renderFile(const Options& o) {
+  const std::string& inPath = o.files[0];
+  const std::string& outPath = o.files[1];
+  SF_INFO info{};
+  SNDFILE* in = sf_open(inPath.c_str(), SFM_READ, &info);
+  if (!in) {
+    std::fprintf(stderr, "wahwah-render: cannot read %s: %s\n", inPath.c_str(),
+                 sf_strerror(nullptr));
+    return 1;
+  }
+  if (info.channels != 1 && info.channels != 2) {
+    std::fprintf(stderr, "wahwah-render: %s has %d channels; only mono and stereo are taken\n",
+                 inPath.c_str(), info.channels);
+    sf_close(in);
+    return 1;
+  }
+  const int channels = info.channels;
+  std::string error;
+  WavWriter out;
+  if (!out.open(outPath, info.samplerate, channels, error)) {
+    std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
+    sf_close(in);
+    return 1;
+  }
+  Instance effect;
+  effect.setUp(o, static_cast<float>(info.samplerate));
+
+  const size_t block = static_cast<size_t>(o.block);
+  std::vector<float> frames(block * 2), l(block), r(block), outL(block), outR(block);
+  Progress progress(info.frames, info.samplerate);
+  sf_count_t done = 0;
+  for (;;) {
+    const sf_count_t got = sf_readf_float(in, frames.data(), static_cast<sf_count_t>(block));
+    if (got <= 0) break;
+    const size_t n = static_cast<size_t>(got);
+    for (size_t i = 0; i < n; ++i) {
+      l[i] = frames[i * channels];
+      r[i] = channels == 2 ? frames[i * 2 + 1] : l[i];
+    }
+    effect.process(l.data(), r.data(), outL.data(), outR.data(), static_cast<int>(n));
+    for (size_t i = 0; i < n; ++i) {
+      frames[i * channels] = outL[i];
+      if (channels == 2) frames[i * 2 + 1] = outR[i];
+    }
+    if (!out.write(frames.data(), got)) {
+      std::fprintf(stderr, "wahwah-render: writing %s failed\n", outPath.c_str());
+      sf_close(in);
+      return 1;
+    }
+    done += got;
+    progress.update(done);
+  }
+  const int readError = sf_error(in);
+  sf_close(in);
+  if (readError != SF_ERR_NO_ERROR) {
+    std::fprintf(stderr, "wahwah-render: reading %s failed: %s\n", inPath.c_str(),
+                 sf_error_number(readError));
+    return 1;
+  }
+  if (!out.commit(error)) {
+    std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+bool writeStereo(const std::string& path, int rate, const std::vector<float>& l,
+                 const std::vector<float>& r) {
+  std::string error;
+  WavWriter w;
+  std::vector<float> frames(l.size() * 2);
+  for (size_t i = 0; i < l.size(); ++i) {
+    frames[2 * i] = l[i];
+    frames[2 * i + 1] = r[i];
+  }
+  if (!w.open(path, rate, 2, error) || !w.write(frames.data(), static_cast<sf_count_t>(l.size())) ||
+      !w.commit(error)) {
+    std::fprintf(stderr, "wahwah-render: %s\n",
+                 error.empty() ? ("writing " + path + " failed").c_str() : error.c_str());
+    return false;
+  }
+  std::printf("%s\n", path.c_str());
+  return true;
+}
+
+int renderDemo(const Options& o) {
+  constexpr int kRate = 44100;
+  StereoSignal demo = pluckedChords(static_cast<float>(kRate), 6.0);
+  const std::string dir = o.outDir.empty() ? "." : o.outDir;
+  if (!writeStereo(dir + "/demo-input.wav", kRate, demo.left, demo.right)) return 1;
+  const char* names[3] = {"manual", "auto", "triggered"};
+  const size_t frames = demo.left.size();
+  const size_t block = static_cast<size_t>(o.block);
+  for (int mode = 0; mode < 3; ++mode) {
+    Instance effect;
+    effect.setUp(o, static_cast<float>(kRate), mode);
+    std::vector<float> outL(frames), outR(frames);
+    for (size_t at = 0; at < frames; at += block) {
+      const size_t n = frames - at < block ? frames - at : block;
+      if (mode == kModeManual) {
+        // The pedal: heel to toe and back every three seconds.
+        const double phase = static_cast<double>(at % (3 * kRate)) / (3 * kRate);
+        const double pedal = phase < 0.5 ? 2 * phase : 2 * (1 - phase);
+        effect.fx().setParameterInt(kParamWah, static_cast<int>(pedal * 100 + 0.5));
+      }
+      effect.process(demo.left.data() + at, demo.right.data() + at, outL.data() + at,
+                     outR.data() + at, static_cast<int>(n));
+    }
+    if (!writeStereo(dir + "/demo-" + names[mode] + ".wav", kRate, outL, outR)) return 1;
+  }
+  return 0;
+}
+
+bool parseArguments(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    auto value = [&](const char* option, std::string& v) {
+      const std::string prefix = std::string(option) + "=";
+      if (arg.compare(0, prefix.size(), prefix) == 0) {
+        v = arg.substr(prefix.size());
+        return true;
+      }
+      if (arg != option) return false;
+      if (i + 1 >= argc) {
+        std::fprintf(stderr, "wahwah-render: %s needs a value\n", option);
+        std::exit(2);
+      }
+      v = argv[++i];
+      return true;
+    };
+    std::string v, error;
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(kUsage, stdout);
+      std::exit(0);
+    } else if (value("--set", v)) {
+      ParamSetting s{};
+      if (!parseSetting(v, s, error)) {
+        std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
+        return false;
+      }
+      o.settings.push_back(s);
+    } else if (value("--data", v)) {
+      if (!parseDataString(v, o.data, error)) {
+        std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
+        return false;
+      }
+      o.haveData = true;
+    } else if (value("--block", v)) {
+      if (!parseCount(v, kMaxBlock, o.block)) {
+        std::fprintf(stderr, "wahwah-render: --block takes a whole number from 1 to %d\n",
+                     kMaxBlock);
+        return false;
+      }
+    } else if (value("--out-dir", v)) {
+      o.outDir = v;
+    } else if (arg.size() > 1 && arg[0] == '-') {
+      std::fprintf(stderr, "wahwah-render: unknown option %s\n%s", arg.c_str(), kUsage);
+      return false;
+    } else {
+      o.files.push_back(arg);
+    }
+  }
+  if (o.files.size() == 1 || o.files.size() > 2) {
+    std::fprintf(stderr, "wahwah-render: give both IN.wav and OUT.wav, or neither for the demo\n");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!parseArguments(argc, argv, options)) return 2;
+  signal(SIGINT, removePartial);
+  signal(SIGTERM, removePartial);
+  return options.files.empty() ? renderDemo(options) : renderFile(options);
+}
