@@ -67,7 +67,7 @@ class GuardedBuffer {
   std::vector<float> store;
 };
 
-enum class Signal { WhiteNoise, LoudThenSilence, Dc, FullScaleSquare };
+enum class Signal { WhiteNoise, LoudThenSilence, Dc, FullScaleSquare, Subnormal };
 
 inline const char* signalName(Signal s) {
   switch (s) {
@@ -79,12 +79,14 @@ inline const char* signalName(Signal s) {
       return "DC";
     case Signal::FullScaleSquare:
       return "full-scale square";
+    case Signal::Subnormal:
+      return "subnormal input";
   }
   return "?";
 }
 
 inline constexpr Signal kSignals[] = {Signal::WhiteNoise, Signal::LoudThenSilence, Signal::Dc,
-                                      Signal::FullScaleSquare};
+                                      Signal::FullScaleSquare, Signal::Subnormal};
 
 // Sample `i` (counted from the start of the run, of `total`) of a signal, per channel.
 class SignalSource {
@@ -113,6 +115,11 @@ class SignalSource {
         case Signal::FullScaleSquare:
           l = (pos / 50) % 2 ? 1.0f : -1.0f;
           r = (pos / 73) % 2 ? 1.0f : -1.0f;
+          break;
+        case Signal::Subnormal:
+          // What a host's own denormal-prone processing hands on.
+          l = (pos % 2 ? 1e-40f : -3e-42f);
+          r = 1e-39f;
           break;
       }
       left[k] = l;

@@ -108,4 +108,30 @@ TEST_F(EditorStress, ClosesWithoutMatchingOpenSpareOtherEditors) {
   EXPECT_FALSE(classRegistered(library.handle(), className));
 }
 
+// Hosts unload a plug-in when its last instance goes and load it again later, often at another
+// address: the editor's window classes must not outlive the first load.
+TEST_F(EditorStress, EditorAfterTheLibraryIsLoadedAgain) {
+  for (int round = 0; round < 2; ++round) {
+    {
+      EditorHost editor(*host);
+      ASSERT_TRUE(editor.open()) << round;
+      editor.pumpFor(40);
+      EXPECT_FALSE(editor.captureEditor().empty()) << round;
+      // A second close, as some hosts send one on teardown.
+      editor.close();
+      host->dispatch(effEditClose);
+    }
+    host.reset();
+    library.unload();
+    ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
+    host = std::make_unique<HostedEffect>(library);
+    ASSERT_NE(host->effect(), nullptr);
+    host->startUp();
+  }
+  EditorHost editor(*host);
+  ASSERT_TRUE(editor.open());
+  editor.pumpFor(40);
+  EXPECT_FALSE(editor.captureEditor().empty());
+}
+
 }  // namespace

@@ -189,6 +189,43 @@ TEST_F(ProcessingMatrix, EmptyBlocksWriteNothing) {
   }
 }
 
+// A mono track in a host that trusts effFlagsCanMono: both channels are the same buffer, often
+// the output too. Each output must be what that input gives through separate buffers.
+TEST_F(ProcessingMatrix, MonoHostSharingOneBufferForBothChannels) {
+  for (float mode : kModeValues)
+    for (int frames : {1, 3, 64, 100, 4096}) {
+      HostedEffect shared(library), separate(library), sharedOut(library);
+      for (HostedEffect* h : {&shared, &separate, &sharedOut}) {
+        ASSERT_NE(h->effect(), nullptr);
+        h->startUp(44100.0f, frames);
+        stress::setParam(h->effect(), kParamMode, mode);
+      }
+      stress::SignalSource source(stress::Signal::WhiteNoise, 1u << 30, 8);
+      std::vector<float> mono(static_cast<size_t>(frames)), scratch(mono.size());
+      for (int block = 0; block < 20; ++block) {
+        source.fill(mono.data(), scratch.data(), mono.size());
+        std::vector<float> l = mono, r = mono, ol, orr;
+        separate.processReplacing(l, r, ol, orr);
+
+        std::vector<float> one = mono;
+        float* io[2] = {one.data(), one.data()};
+        shared.effect()->processReplacing(shared.effect(), io, io, frames);
+
+        std::vector<float> in = mono, out(mono.size());
+        float* ins[2] = {in.data(), in.data()};
+        float* outs[2] = {out.data(), out.data()};
+        sharedOut.effect()->processReplacing(sharedOut.effect(), ins, outs, frames);
+        for (size_t i = 0; i < mono.size(); ++i) {
+          ASSERT_EQ(ol[i], orr[i]) << "the two channels of one input differ";
+          ASSERT_EQ(one[i], ol[i]) << "mode value " << mode << ", block " << frames << ", frame "
+                                   << i << " of block " << block << ": in place";
+          ASSERT_EQ(out[i], ol[i]) << "mode value " << mode << ", block " << frames << ", frame "
+                                   << i << " of block " << block << ": shared output";
+        }
+      }
+    }
+}
+
 // Hosts change the rate while audio runs, and some send 0 (or garbage) before they know it.
 TEST_F(ProcessingMatrix, SampleRateChangedWhileRunningIncludingZero) {
   const float rates[] = {44100.0f,  0.0f, 96000.0f,  22050.0f, 0.0f,
