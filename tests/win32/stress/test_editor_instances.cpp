@@ -111,7 +111,8 @@ TEST_F(EditorStress, ClosesWithoutMatchingOpenSpareOtherEditors) {
 // Hosts unload a plug-in when its last instance goes and load it again later, often at another
 // address: the editor's window classes must not outlive the first load.
 TEST_F(EditorStress, EditorAfterTheLibraryIsLoadedAgain) {
-  for (int round = 0; round < 2; ++round) {
+  const int rounds = stress::longProfile() ? 5 : 1;
+  for (int round = 0; round < rounds; ++round) {
     {
       EditorHost editor(*host);
       ASSERT_TRUE(editor.open()) << round;
@@ -132,6 +133,30 @@ TEST_F(EditorStress, EditorAfterTheLibraryIsLoadedAgain) {
   ASSERT_TRUE(editor.open());
   editor.pumpFor(40);
   EXPECT_FALSE(editor.captureEditor().empty());
+}
+
+// A host that destroyed its window, and the editor's with it, may open the editor in a new
+// window without an effEditClose in between; the one close that follows ends everything.
+TEST_F(EditorStress, ReopenedAfterHostWindowDestroyedWithoutClose) {
+  HWND first = makeParent();
+  ASSERT_NE(host->dispatch(effEditOpen, 0, 0, first), 0);
+  pumpMessages();
+  char name[256] = {};
+  GetClassNameA(GetWindow(first, GW_CHILD), name, sizeof name);
+  const std::string className = name;
+  DestroyWindow(first);
+  pumpMessages();
+
+  HWND second = makeParent();
+  ASSERT_NE(host->dispatch(effEditOpen, 0, 0, second), 0);
+  pumpMessages();
+  host->dispatch(effEditIdle);
+  EXPECT_NE(GetWindow(second, GW_CHILD), nullptr) << "the editor opened in the new window";
+  host->dispatch(effEditClose);
+  pumpMessages();
+  EXPECT_EQ(GetWindow(second, GW_CHILD), nullptr);
+  DestroyWindow(second);
+  EXPECT_FALSE(classRegistered(library.handle(), className)) << className;
 }
 
 }  // namespace
