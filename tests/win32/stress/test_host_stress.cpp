@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "stress_support.h"
 #include "vst_host.h"
 
 using testhost::HostedEffect;
@@ -117,6 +118,45 @@ TEST_F(HostStress, LibraryLoadedUnloadedAndLoadedAgain) {
     library.unload();
     ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
   }
+}
+
+// The texts the host asks for land in buffers of the host's: the program name in the 24 bytes
+// the interface promises, the parameter texts in the small buffers hosts give (16 bytes here),
+// whatever values the parameters hold.
+TEST_F(HostStress, TextsStayWithinTheHostsBuffers) {
+  HostedEffect host(library);
+  ASSERT_NE(host.effect(), nullptr);
+  host.startUp();
+  AEffect* e = host.effect();
+  struct Text {
+    int32_t opcode;
+    size_t room;
+  };
+  const Text texts[] = {{effGetProgramName, 24},
+                        {effGetParamName, 16},
+                        {effGetParamLabel, 16},
+                        {effGetParamDisplay, 16}};
+  const float values[] = {0.0f, 0.5f, 1.0f, -1e30f, 1e30f, NAN, -INFINITY, 1.25f, -0.0001f};
+  char longName[300];
+  std::memset(longName, 'n', sizeof longName - 1);
+  longName[sizeof longName - 1] = 0;
+  host.dispatch(effSetProgramName, 0, 0, longName);
+  for (float value : values)
+    for (int index = -2; index < kNumParams + 2; ++index) {
+      if (index >= 0 && index < kNumParams) e->setParameter(e, index, value);
+      for (const Text& t : texts) {
+        // A character buffer of `room` bytes inside a float buffer's guard zones.
+        stress::GuardedBuffer buffer((t.room + 3) / 4);
+        char* text = reinterpret_cast<char*>(buffer.data());
+        std::memset(text, 0, buffer.size() * 4);
+        host.dispatch(t.opcode, index, 0, text);
+        ASSERT_TRUE(buffer.guardsIntact())
+            << "opcode " << t.opcode << ", index " << index << ", value " << value;
+        ASSERT_NE(std::memchr(text, 0, t.room), nullptr)
+            << "opcode " << t.opcode << ", index " << index << ": unterminated";
+      }
+    }
+  EXPECT_EQ(host.programName(), std::string(23, 'n'));
 }
 
 }  // namespace

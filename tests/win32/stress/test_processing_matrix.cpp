@@ -189,6 +189,42 @@ TEST_F(ProcessingMatrix, EmptyBlocksWriteNothing) {
   }
 }
 
+// Offline renders use blocks far larger than any real-time host; live hosts split their
+// buffers at automation points into odd pieces. The audio must not depend on either.
+TEST_F(ProcessingMatrix, BlockSizeDoesNotChangeTheOutput) {
+  const size_t total = (1u << 17) + 123;
+  const int sizes[] = {1, 3, 100, 4096, 8192, 1 << 17, static_cast<int>(total), kRandomBlocks};
+  for (float mode : {0.0f, 0.5f, 1.0f}) {
+    std::vector<float> inL(total), inR(total);
+    stress::SignalSource(Signal::WhiteNoise, total, 77).fill(inL.data(), inR.data(), total);
+    auto render = [&](int blockSize) {
+      HostedEffect h(library);
+      h.startUp(48000.0f, 512);
+      AEffect* e = h.effect();
+      stress::setParam(e, kParamMode, mode);
+      std::vector<float> outL(total), outR(total);
+      std::mt19937 pick(5);
+      for (size_t at = 0; at < total;) {
+        size_t n = blockSize == kRandomBlocks ? 1 + pick() % 1000 : static_cast<size_t>(blockSize);
+        n = std::min(n, total - at);
+        float* in[2] = {inL.data() + at, inR.data() + at};
+        float* out[2] = {outL.data() + at, outR.data() + at};
+        e->processReplacing(e, in, out, static_cast<int32_t>(n));
+        at += n;
+      }
+      outL.insert(outL.end(), outR.begin(), outR.end());
+      return outL;
+    };
+    const std::vector<float> reference = render(512);
+    for (int size : sizes) {
+      const std::vector<float> out = render(size);
+      size_t differing = 0;
+      for (size_t i = 0; i < out.size(); ++i) differing += out[i] != reference[i];
+      EXPECT_EQ(differing, 0u) << "mode value " << mode << ", block " << size;
+    }
+  }
+}
+
 // A mono track in a host that trusts effFlagsCanMono: both channels are the same buffer, often
 // the output too. Each output must be what that input gives through separate buffers.
 TEST_F(ProcessingMatrix, MonoHostSharingOneBufferForBothChannels) {
