@@ -27,6 +27,9 @@ TEST_F(EditorStress, OpenCloseCyclesLeakNoObjectsOrMemory) {
     ASSERT_TRUE(editor.open()) << cycle;
     editor.pump();
     editor.pump();
+    if (cycle == 0) {
+      EXPECT_GT(testhost::userObjects(), userBefore + 30) << "the count sees the editor's windows";
+    }
     editor.close();
   }
   pumpMessages();

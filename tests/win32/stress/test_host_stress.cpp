@@ -49,6 +49,8 @@ TEST_F(HostStress, RandomDispatcherTrafficLeavesAWorkingEffect) {
   std::vector<char> buffer(512);
   const intptr_t values[] = {0, 1, -1, 2, 14, 100, INTPTR_MAX, INTPTR_MIN};
   const float floats[] = {0.0f, 1.0f, 0.5f, -1.0f, 44100.0f, 1e30f, -1e30f, NAN, INFINITY};
+  stress::GuardedBuffer inL(300), inR(300), outL(300), outR(300);
+  for (size_t i = 0; i < 300; ++i) inL[i] = inR[i] = 0.5f * std::sin(0.1f * static_cast<float>(i));
   for (int call = 0; call < 100000; ++call) {
     int32_t opcode = static_cast<int32_t>(rng() % 80);
     if (opcode == effClose || opcode == effEditOpen) continue;
@@ -62,9 +64,25 @@ TEST_F(HostStress, RandomDispatcherTrafficLeavesAWorkingEffect) {
       buffer.back() = 0;
       ptr = buffer.data();
     }
-    if (opcode == effEditGetRect) ptr = nullptr;
+    ERect* rect = nullptr;
+    if (opcode == effEditGetRect) ptr = rng() % 2 ? &rect : nullptr;
     host.dispatch(opcode, index, value, ptr, opt);
     if (call % 1000 == 0) host.effect()->setParameter(host.effect(), index, floats[rng() % 9]);
+    // Audio keeps running through it all. Whatever the wild values make of the sound, the
+    // effect stays inside the host's buffers.
+    if (call % 50 == 0) {
+      AEffect* e = host.effect();
+      const int32_t frames = static_cast<int32_t>(rng() % 300);
+      float* in[2] = {inL.data(), inR.data()};
+      float* out[2] = {outL.data(), outR.data()};
+      if (call % 100 == 0)
+        e->processReplacing(e, in, out, frames);
+      else
+        e->process(e, in, out, frames);
+      ASSERT_TRUE(outL.guardsIntact() && outR.guardsIntact() && inL.guardsIntact() &&
+                  inR.guardsIntact())
+          << "call " << call;
+    }
   }
   // Back to sane settings, it still processes normally.
   host.dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
