@@ -12,3 +12,5 @@ for preset in win32 win64; do
   cmake --install "build/$preset" >/dev/null
 done
 bash scripts/check-imports.sh
+# The setup program and the zip beside the DLLs.
+bash scripts/package.sh --no-build

@@ -97,6 +97,32 @@ ReadStatus Win32FileStore::read(const std::string& path, std::string& bytes) {
   return ok ? ReadStatus::Ok : ReadStatus::Failed;
 }
 
+namespace {
+bool writeAll(HANDLE file, const std::string& bytes) {
+  bool ok = true;
+  size_t done = 0;
+  while (ok && done < bytes.size()) {
+    DWORD part = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
+    DWORD written = 0;
+    ok = WriteFile(file, bytes.data() + done, part, &written, nullptr) != FALSE && written == part;
+    done += written;
+  }
+  return FlushFileBuffers(file) != FALSE && ok;
+}
+
+// A standard user may modify the preset file but not create files in the plug-in folder (the
+// installer grants the file, not the folder, so nobody can plant DLLs there). Then the only way
+// to save is to rewrite the file where it is.
+bool rewriteInPlace(const std::string& path, const std::string& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  bool ok = writeAll(file, bytes) && SetEndOfFile(file) != FALSE;
+  ok = FlushFileBuffers(file) != FALSE && ok;
+  return CloseHandle(file) != FALSE && ok;
+}
+}  // namespace
+
 bool Win32FileStore::replace(const std::string& path, const std::string& bytes) {
   if (path.empty()) return false;
   // Renaming over a read-only file would get round the flag on some systems; the user set it to
@@ -106,19 +132,19 @@ bool Win32FileStore::replace(const std::string& path, const std::string& bytes) 
   const std::string temporary = path + ".saving";
   HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = true;
-  size_t done = 0;
-  while (ok && done < bytes.size()) {
-    DWORD part = static_cast<DWORD>(std::min<size_t>(bytes.size() - done, 1u << 20));
-    DWORD written = 0;
-    ok = WriteFile(file, bytes.data() + done, part, &written, nullptr) != FALSE && written == part;
-    done += written;
+  if (file == INVALID_HANDLE_VALUE) {
+    const bool folderClosed = GetLastError() == ERROR_ACCESS_DENIED;
+    return folderClosed && attributes != INVALID_FILE_ATTRIBUTES && rewriteInPlace(path, bytes);
   }
-  ok = FlushFileBuffers(file) != FALSE && ok;
+  bool ok = writeAll(file, bytes);
   ok = CloseHandle(file) != FALSE && ok;
   if (ok) {
-    ok = MoveFileExA(temporary.c_str(), path.c_str(),
+    // ReplaceFile keeps the old file's security and attributes (the installer's grant to users);
+    // MoveFileEx covers a file that does not exist yet.
+    ok = (attributes != INVALID_FILE_ATTRIBUTES &&
+          ReplaceFileA(path.c_str(), temporary.c_str(), nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS,
+                       nullptr, nullptr) != FALSE) ||
+         MoveFileExA(temporary.c_str(), path.c_str(),
                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != FALSE;
   }
   if (!ok) DeleteFileA(temporary.c_str());

@@ -1,0 +1,86 @@
+// The editor's behaviour without a window: what every control, command and timer tick does to
+// the effect, and what it asks the window to show. The Win32 editor derives from this and
+// implements the view operations with messages to its controls; tests implement them with a
+// record of what was asked.
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+
+#include "aeff_editor.h"
+#include "editor_tables.h"
+#include "editor_text.h"
+#include "wahwah_effect.h"
+
+class WahwahEditorCore : public AEffEditor {
+ public:
+  explicit WahwahEditorCore(WahwahEffect* owner);
+
+  bool getRect(ERect** rect) override;
+  // Any thread: only raises the flag that the next idle turns into a full refresh.
+  void postUpdate() override { updateFlag.store(true, std::memory_order_relaxed); }
+  void idle() override;
+  virtual void update() { refreshControls(0); }
+
+  // A control's value as a parameter change the host records, clamped to the parameter's range.
+  virtual void setParameterFromControl(int id, int value);
+  int getControlValue(int id) const;
+  // Rewrites the mode enabling, then the group keyed `id` (every group for 0).
+  void refreshControls(int id);
+
+  // Notifications of the controls.
+  void onSliderMoved(int id, int value);
+  void onSliderDoubleClicked(int id);
+  void onValueTyped(int id, const char* text);
+  void onBoxStep(int id, int step);
+  void onModeClicked();
+
+  // Commands.
+  void takeUndoSnapshot();
+  void undo();
+  void switchSetup();
+  void applySetupMenuCommand(int command);
+  void reset();
+  void toggleBypass();
+  void clearPeaks();
+  void clearClips();
+
+  // One tick of the window's timer.
+  void timerTick();
+
+  // The captured data string of the current parameters.
+  void captureDataString(char* text, size_t size) const;
+
+  bool isUpdatePending() const { return updateFlag.load(std::memory_order_relaxed); }
+  bool firstTickPending = true;
+
+ protected:
+  enum class ClipLamp { Off, Held, Lit };
+
+  // What the window shows. Each is one message to one control.
+  virtual void showSliderValue(int id, int value) = 0;
+  virtual void showText(int id, const char* text) = 0;
+  virtual void showEnabled(int id, bool enabled) = 0;
+  virtual void showChecked(int id, bool checked) = 0;
+  virtual void showMeterLevel(int id, int level) = 0;
+  virtual void showClipLamp(int id, ClipLamp lamp) = 0;
+  // Width in pixels of a text in the peak display's font.
+  virtual int peakTextWidth(const char* text) = 0;
+  // Moves the keyboard focus from the Bypass button to the Wah slider, if it is there.
+  virtual void moveFocusOffBypass() = 0;
+
+  static ClipLamp lampFor(int counter) {
+    return counter <= 0 ? ClipLamp::Off : counter == 1 ? ClipLamp::Held : ClipLamp::Lit;
+  }
+  void showSetupLabel();
+
+  WahwahEffect& wahEffect;
+  std::atomic<bool> updateFlag{false};
+
+ private:
+  void reapplyParameters();
+  void exchangeWith(int (&other)[kNumParams]);
+  void copyInto(int (&target)[kNumParams]) const;
+  void groupUndo(int id);
+  void tickClip(std::atomic<int>& hold, std::atomic<int>& shown, int id);
+};

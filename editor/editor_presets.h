@@ -1,0 +1,24 @@
+// What the editor window needs of the preset library: one library per open window, loaded from
+// the preset file when the window opens, remembering the current preset across openings.
+#pragma once
+
+#include <cstddef>
+
+class EditorPresets {
+ public:
+  virtual ~EditorPresets() = default;
+  virtual int currentPresetId() const = 0;
+  virtual void setCurrentPresetId(int id) = 0;
+};
+
+// The registry key path of the plug-in's class identifier, through which the preset file and the
+// help file are found.
+const char* editorClassIdKey();
+
+// Creates the library for an editor window (module instance, owner window), loads the preset file
+// and returns it; null when this build has no preset library or it cannot be made.
+EditorPresets* openEditorPresets(void* module, void* ownerWindow);
+
+// Answers the library's request for the current parameters: `slot` is the request's first
+// argument, `dataString` the 14 integers in the preset file's form.
+void storeCapturedData(void* slot, const char* dataString);

@@ -1,0 +1,43 @@
+// The editor's preset library: the project's PresetLibrary with the Win32 services.
+#include <new>
+#include <string>
+
+#include "class_id.h"
+#include "editor_presets.h"
+#include "preset_capture.h"
+#include "preset_library.h"
+#include "win32_preset_services.h"
+
+static_assert(presets::PRESET_CAPTURE == 0x0400 + 9876, "the editor answers this request");
+
+namespace {
+
+class LibraryPresets final : public EditorPresets {
+ public:
+  LibraryPresets(void* module, void* owner)
+      : library(module, owner, presets::kPluginName, presets::win32PresetServices()) {}
+  int currentPresetId() const override { return library.GetCurrentPresetId(); }
+  void setCurrentPresetId(int id) override { library.SetCurrentPresetId(id); }
+
+  presets::PresetLibrary library;
+};
+
+}  // namespace
+
+const char* editorClassIdKey() { return presets::kClassIdKey; }
+
+EditorPresets* openEditorPresets(void* module, void* ownerWindow) {
+  auto* presetsOfWindow = new (std::nothrow) LibraryPresets(module, ownerWindow);
+  if (presetsOfWindow)
+    presetsOfWindow->library.LoadPresetFile(presets::kClassIdKey, presets::kPresetFileName);
+  return presetsOfWindow;
+}
+
+// The library's request carries the data string it has emptied for the answer.
+void storeCapturedData(void* slot, const char* dataString) {
+  try {
+    static_cast<std::string*>(slot)->assign(dataString);
+  } catch (const std::bad_alloc&) {
+    // Left empty: the library then reports that nothing came back.
+  }
+}

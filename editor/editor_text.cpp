@@ -1,0 +1,151 @@
+#include "editor_text.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr int64_t kMagnitudeCap = int64_t{1} << 31;
+
+int64_t saturatingPush(int64_t acc, int digit) {
+  const int64_t next = acc * 10 + digit;
+  return next > kMagnitudeCap ? kMagnitudeCap : next;
+}
+
+bool isBlank(char c) {
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+int parseDecimal(const char* text, int decimals) {
+  if (!text) return 0;
+  const char* p = text;
+  while (isBlank(*p)) ++p;
+  bool negative = false;
+  if (*p == '-') {
+    negative = true;
+    ++p;
+  }
+  int64_t value = 0;
+  while (isDigit(*p)) value = saturatingPush(value, *p++ - '0');
+  if (*p == '.') {
+    ++p;
+    for (int i = 0; i < decimals; ++i) {
+      if (isDigit(*p)) {
+        value = saturatingPush(value, *p++ - '0');
+      } else {
+        value = saturatingPush(value, 0);
+      }
+    }
+  } else {
+    for (int i = 0; i < decimals; ++i) value = saturatingPush(value, 0);
+  }
+  if (negative) value = -value;
+  if (value > INT32_MAX) value = INT32_MAX;
+  return static_cast<int>(value);
+}
+
+void formatTenths(int value, char* text, size_t size) {
+  if (!text || size == 0) return;
+  if (value <= -9999) {
+    std::snprintf(text, size, "-Inf.");
+    return;
+  }
+  // Unsigned magnitude: no overflow for the most negative integers.
+  const unsigned magnitude =
+      value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+  std::snprintf(text, size, "%s%u.%u", value < 0 ? "-" : "", magnitude / 10u, magnitude % 10u);
+}
+
+void formatValue(ValueForm form, int value, char* text, size_t size) {
+  if (!text || size == 0) return;
+  switch (form) {
+    case ValueForm::ModeName:
+      std::snprintf(text, size, "%s", value >= 0 && value <= 2 ? kModeNames[value] : "");
+      break;
+    case ValueForm::Integer:
+      std::snprintf(text, size, "%d", value);
+      break;
+    case ValueForm::Tenths:
+      formatTenths(value, text, size);
+      break;
+  }
+}
+
+int levelToTenths(float amplitude) {
+  // Silence, and anything that is no amplitude at all, shows no level.
+  if (!(amplitude > 0.0f)) return METER_NOLEVEL;
+  double tenths = 200.0 * std::log10(static_cast<double>(amplitude));
+  if (tenths > 1e6) tenths = 1e6;  // infinity
+  if (tenths < METER_NOLEVEL) return METER_NOLEVEL;
+  return static_cast<int>(tenths);
+}
+
+void formatPeakText(TextMeasure& measure, int left, int right, char* text, size_t size) {
+  if (!text || size == 0) return;
+  char leftText[24];
+  char rightText[24];
+  char* parts[2] = {leftText, rightText};
+  const int levels[2] = {left, right};
+  for (int i = 0; i < 2; ++i) {
+    if (levels[i] < -999)
+      std::snprintf(parts[i], sizeof leftText, "-Inf");
+    else
+      std::snprintf(parts[i], sizeof leftText, "%.1f", levels[i] * 0.1);
+  }
+  int blanks = (47 - measure.textWidth(leftText) - measure.textWidth(rightText)) / 3;
+  if (blanks < 1) blanks = 1;
+  // Fill what fits; the display is far narrower than the buffer anyway.
+  const int room = static_cast<int>(size) - 1 - static_cast<int>(std::strlen(leftText)) -
+                   static_cast<int>(std::strlen(rightText));
+  if (blanks > room) blanks = room < 1 ? 1 : room;
+  std::snprintf(text, size, "%s%*s%s", leftText, blanks, "", rightText);
+}
+
+void formatDataString(const int (&v)[kNumParams], char* text, size_t size) {
+  if (!text || size == 0) return;
+  std::snprintf(text, size, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", v[0], v[1], v[2], v[3],
+                v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13]);
+}
+
+void helpFilePath(RegistryReader& registry, const char* classIdKey, char* path, size_t size) {
+  if (!path || size == 0) return;
+  path[0] = 0;
+  if (!classIdKey) return;
+  char value[kPathRoom] = {0};
+  int written = -1;
+  if (registry.readString(classIdKey, "PluginPath", value, sizeof value)) {
+    value[sizeof value - 1] = 0;
+    const size_t length = std::strlen(value);
+    const bool endsWithSlash = length > 0 && value[length - 1] == '\\';
+    written = std::snprintf(path, size, endsWithSlash ? "%s%s" : "%s\\%s", value, kHelpFileName);
+  } else {
+    char subkey[kPathRoom];
+    const int keyLength = std::snprintf(subkey, sizeof subkey, "%s\\InProcserver32", classIdKey);
+    if (keyLength < 0 || static_cast<size_t>(keyLength) >= sizeof subkey) return;
+    if (!registry.readString(subkey, nullptr, value, sizeof value)) return;
+    value[sizeof value - 1] = 0;
+    char* slash = std::strrchr(value, '\\');
+    if (slash) {
+      slash[1] = 0;
+      written = std::snprintf(path, size, "%s%s", value, kHelpFileName);
+    } else {
+      written = std::snprintf(path, size, "%s", value);
+    }
+  }
+  // A path cut short would name some other file: refuse it instead.
+  if (written < 0 || static_cast<size_t>(written) >= size) path[0] = 0;
+}
+
+SetupMenu setupMenuFor(int inUse) {
+  const bool b = inUse == 1;
+  return SetupMenu{{{"Setup A", kCmdSetupA},
+                    {"Setup B", kCmdSetupB},
+                    {nullptr, 0},
+                    {b ? "Copy to A" : "Copy to B", kCmdCopyToOther},
+                    {b ? "Copy from A" : "Copy from B", kCmdCopyFromOther}}};
+}

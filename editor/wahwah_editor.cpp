@@ -1,0 +1,477 @@
+#include "wahwah_editor.h"
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <new>
+
+#include "plugin_module.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+const char* const kWindowClass = "kvWahwahWindowClass";
+constexpr UINT_PTR kMeterTimer = 1;
+constexpr UINT kMeterInterval = 75;
+constexpr UINT kPresetCapture = 0x0400 + 9876;  // the preset library's request
+
+// Focus frame insets (left, top, right, bottom) of the setup button and its menu arrow, which
+// sit side by side.
+constexpr int kSetupInsets[4] = {0, 0, 1, 0};
+constexpr int kArrowInsets[4] = {-2, 0, 0, 0};
+
+HINSTANCE moduleInstance() { return static_cast<HINSTANCE>(pluginModuleHandle()); }
+
+LRESULT CALLBACK editorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* editor = reinterpret_cast<WahwahEditor*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (!editor) return DefWindowProcA(window, message, wParam, lParam);
+  return editor->handleMessage(message, wParam, lParam);
+}
+
+void registerWindowClass() {
+  WNDCLASSA wc = {};
+  wc.style = 0;
+  wc.lpfnWndProc = editorWindowProc;
+  wc.hInstance = moduleInstance();
+  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+  wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  wc.lpszClassName = kWindowClass;
+  RegisterClassA(&wc);
+}
+
+const char* classNameOf(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::PushButton:
+      return PUSHBTN_CLASSNAME;
+    case ControlKind::Slider:
+      return SLIDER_CLASSNAME;
+    case ControlKind::Edit:
+      return VALEDIT_CLASSNAME;
+    case ControlKind::Meter:
+      return METER_CLASSNAME;
+    case ControlKind::ClipLamp:
+      return "STATIC";
+    case ControlKind::StaticText:
+      return STATICTEXT_CLASSNAME;
+  }
+  return "STATIC";
+}
+
+bool isValueBox(int id) {
+  for (const ControlPlace& p : kControlPlaces)
+    if (p.id == id) return p.kind == ControlKind::Edit;
+  return false;
+}
+
+LPARAM imageParam(const RawImage* image) { return reinterpret_cast<LPARAM>(image); }
+WPARAM imageWParam(const RawImage* image) { return reinterpret_cast<WPARAM>(image); }
+
+// Registry values under the local machine's root, terminated whatever the stored data holds.
+class Win32Registry final : public RegistryReader {
+ public:
+  bool readString(const char* keyPath, const char* valueName, char* out, size_t size) override {
+    if (!out || size == 0) return false;
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+      return false;
+    DWORD type = 0;
+    DWORD bytes = static_cast<DWORD>(size - 1);
+    const LONG result =
+        RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(out), &bytes);
+    RegCloseKey(key);
+    if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
+      out[0] = 0;
+      return false;
+    }
+    out[bytes < size ? bytes : size - 1] = 0;
+    return true;
+  }
+};
+
+using HtmlHelpProc = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+constexpr UINT kHhDisplayTopic = 0;
+
+// The system's HTML Help component, loaded on first use and kept: a help window may outlive the
+// editor window that opened it.
+HtmlHelpProc htmlHelp() {
+  static HtmlHelpProc proc = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (HMODULE module = LoadLibraryA("hhctrl.ocx"))
+      proc = reinterpret_cast<HtmlHelpProc>(
+          reinterpret_cast<void*>(GetProcAddress(module, "HtmlHelpA")));
+  }
+  return proc;
+}
+
+}  // namespace
+
+int WahwahEditor::openEditorCount = 0;
+
+WahwahEditor::WahwahEditor(WahwahEffect* effect) : WahwahEditorCore(effect) {}
+
+WahwahEditor::~WahwahEditor() {
+  // The effect goes away with its window still open only when the host skips effEditClose.
+  if (window) close();
+}
+
+const RawImage* WahwahEditor::image(int id) const {
+  if (id < IDR_FIRST_RAW_IMAGE || id > IDR_LAST_RAW_IMAGE) return nullptr;
+  return images[id - IDR_FIRST_RAW_IMAGE];
+}
+
+HBITMAP WahwahEditor::lampBitmap(ClipLamp lamp) const {
+  switch (lamp) {
+    case ClipLamp::Off:
+      return clipOffBitmap;
+    case ClipLamp::Held:
+      return clipHeldBitmap;
+    case ClipLamp::Lit:
+      return clipLitBitmap;
+  }
+  return clipOffBitmap;
+}
+
+bool WahwahEditor::open(void* parentWindow) {
+  if (window) return true;  // already open: one window per editor
+  systemWindow = parentWindow;
+  if (++openEditorCount == 1) {
+    InitCommonControls();
+    registerWindowClass();
+    RegisterControlClasses();
+  }
+  HINSTANCE instance = moduleInstance();
+  window =
+      CreateWindowExA(0, kWindowClass, "Window", WS_CHILD | WS_VISIBLE, 0, 0, kEditorWidth,
+                      kEditorHeight, static_cast<HWND>(parentWindow), nullptr, instance, nullptr);
+  if (!window) {
+    // Nothing to show; the count stays balanced by close().
+    return true;
+  }
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+
+  skinBitmap = LoadSkinBitmap(instance, IDB_SKIN, &skinPalette);
+  for (int id = IDR_FIRST_RAW_IMAGE; id <= IDR_LAST_RAW_IMAGE; ++id)
+    images[id - IDR_FIRST_RAW_IMAGE] = FindRawImage(instance, id);
+  textFont = CreateFontA(12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
+  textFontOwned = textFont != nullptr;
+  if (!textFont) textFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+
+  for (const ControlPlace& place : kControlPlaces) createControl(place);
+
+  clipOffBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_CLIP_OFF));
+  clipHeldBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_CLIP_HELD));
+  clipLitBitmap = LoadBitmapA(instance, MAKEINTRESOURCEA(IDB_CLIP_LIT));
+  // A reopened window shows the lamps as they were last drawn, not dark.
+  SendMessageA(control(kIdClipL), STM_SETIMAGE, IMAGE_BITMAP,
+               reinterpret_cast<LPARAM>(
+                   lampBitmap(lampFor(wahEffect.clipShownL.load(std::memory_order_relaxed)))));
+  SendMessageA(control(kIdClipR), STM_SETIMAGE, IMAGE_BITMAP,
+               reinterpret_cast<LPARAM>(
+                   lampBitmap(lampFor(wahEffect.clipShownR.load(std::memory_order_relaxed)))));
+
+  presetLibrary = openEditorPresets(instance, window);
+  if (presetLibrary) presetLibrary->setCurrentPresetId(savedPresetId);
+
+  for (const SliderSetup& s : kSliderSetups)
+    SendMessageA(control(s.id), SLIDER_SETRANGE, static_cast<WPARAM>(s.minimum),
+                 static_cast<LPARAM>(s.maximum));
+  refreshControls(0);
+  SetTimer(window, kMeterTimer, kMeterInterval, nullptr);
+  eraseCheckPending = true;
+  return true;
+}
+
+void WahwahEditor::createControl(const ControlPlace& place) {
+  const bool isLamp = place.kind == ControlKind::ClipLamp;
+  const bool takesSkin = place.kind != ControlKind::Meter && !isLamp;
+  DWORD style = WS_CHILD | WS_VISIBLE | styleOfControl(place.id);
+  if (place.tabStop) style |= WS_TABSTOP;
+  if (isLamp) style |= SS_BITMAP | SS_NOTIFY;
+  const char* text = place.kind == ControlKind::StaticText ? kInitialPeakText : nullptr;
+  HWND h =
+      CreateWindowExA(0, classNameOf(place.kind), text, style, place.x, place.y, place.width,
+                      place.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(place.id)),
+                      moduleInstance(), takesSkin ? skinBitmap : nullptr);
+  if (!h) return;
+  switch (place.kind) {
+    case ControlKind::PushButton: {
+      SendMessageA(h, PUSHBTN_SETFACES, imageWParam(image(place.image1)),
+                   imageParam(image(place.image2)));
+      if (place.id == kIdBypass)
+        SendMessageA(h, PUSHBTN_SETCHECK, wahEffect.bypass.load(std::memory_order_relaxed) ? 1 : 0,
+                     0);
+      if (place.id == kIdSetup)
+        SendMessageA(h, PUSHBTN_SETFOCUSINSETS, reinterpret_cast<WPARAM>(kSetupInsets), 0);
+      if (place.id == kIdSetupMenu)
+        SendMessageA(h, PUSHBTN_SETFOCUSINSETS, reinterpret_cast<WPARAM>(kArrowInsets), 0);
+      if (place.id == kIdSetup) {
+        showSetupLabel();
+      } else {
+        for (const ControlLabel& l : kButtonLabels)
+          if (l.id == place.id) SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(l.text));
+      }
+      break;
+    }
+    case ControlKind::Edit:
+      SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(textFont), 0);
+      SendMessageA(h, VALEDIT_SETFACE, imageWParam(image(place.image1)), 0);
+      break;
+    case ControlKind::Slider: {
+      const SliderSetup* s = sliderSetupOf(place.id);
+      if (s) {
+        SendMessageA(h, SLIDER_SETTICKS, static_cast<WPARAM>(s->ticks), 0);
+        SendMessageA(h, SLIDER_SETPAGE, static_cast<WPARAM>(s->ticks), 0);
+        if (s->accel) SendMessageA(h, SLIDER_SETACCEL, 1, 0);
+      }
+      SendMessageA(h, SLIDER_SETTHUMB, imageWParam(image(place.image1)), 0);
+      if (styleOfControl(place.id) & SLIDER_VERTICAL) {
+        SendMessageA(h, SLIDER_SETTHUMBLEN, 13, 0);
+        SendMessageA(h, SLIDER_SETTRACK, 0, 0);
+      }
+      break;
+    }
+    case ControlKind::Meter:
+      SendMessageA(h, METER_SETIMAGES, imageWParam(image(place.image1)),
+                   imageParam(image(place.image2)));
+      for (const MeterRange& r : kMeterRanges)
+        if (r.id == place.id)
+          SendMessageA(h, METER_SETRANGE, static_cast<WPARAM>(r.minimum),
+                       static_cast<LPARAM>(r.maximum));
+      break;
+    case ControlKind::StaticText:
+      SendMessageA(h, WM_SETFONT, reinterpret_cast<WPARAM>(textFont), 0);
+      break;
+    case ControlKind::ClipLamp:
+      break;
+  }
+}
+
+void WahwahEditor::close() {
+  if (window) DestroyWindow(window);
+  window = nullptr;
+  systemWindow = nullptr;
+  if (openEditorCount > 0 && --openEditorCount == 0) {
+    UnregisterClassA(kWindowClass, moduleInstance());
+    UnregisterControlClasses();
+  }
+}
+
+void WahwahEditor::onDestroy() {
+  KillTimer(window, kMeterTimer);
+  if (textFont && textFontOwned) DeleteObject(textFont);
+  textFont = nullptr;
+  HGDIOBJ owned[] = {skinBitmap, skinPalette, clipOffBitmap, clipHeldBitmap, clipLitBitmap};
+  for (HGDIOBJ object : owned)
+    if (object) DeleteObject(object);
+  skinBitmap = nullptr;
+  skinPalette = nullptr;
+  clipOffBitmap = clipHeldBitmap = clipLitBitmap = nullptr;
+  if (presetLibrary) {
+    savedPresetId = presetLibrary->currentPresetId();
+    delete presetLibrary;
+    presetLibrary = nullptr;
+  }
+}
+
+void WahwahEditor::onEraseBackground(HDC dc) {
+  if (eraseCheckPending) {
+    eraseCheckPending = false;
+    HWND ancestor = GetParent(window);
+    for (int level = 0; level < 3 && ancestor; ++level, ancestor = GetParent(ancestor)) {
+      if (GetWindowLongA(ancestor, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) {
+        InvalidateRect(window, nullptr, FALSE);
+        break;
+      }
+    }
+  }
+  if (!skinBitmap) return;
+  HDC memory = CreateCompatibleDC(dc);
+  if (!memory) return;
+  HGDIOBJ previous = SelectObject(memory, skinBitmap);
+  BitBlt(dc, 0, 0, kEditorWidth, kSkinHeight, memory, 0, 0, SRCCOPY);
+  // The two rows below the skin continue its last row.
+  for (int y = kSkinHeight; y < kEditorHeight; ++y)
+    BitBlt(dc, 0, y, kEditorWidth, 1, memory, 0, kSkinHeight - 1, SRCCOPY);
+  SelectObject(memory, previous);
+  DeleteDC(memory);
+}
+
+LRESULT WahwahEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND self = window;
+  switch (message) {
+    case WM_DESTROY:
+      onDestroy();
+      break;
+    case WM_NCDESTROY:
+      // The host may destroy its own window, and ours with it, before effEditClose.
+      SetWindowLongPtrA(self, GWLP_USERDATA, 0);
+      window = nullptr;
+      return DefWindowProcA(self, message, wParam, lParam);
+    case WM_ERASEBKGND:
+      onEraseBackground(reinterpret_cast<HDC>(wParam));
+      return 1;
+    case WM_TIMER:
+      if (wParam == kMeterTimer) timerTick();
+      break;
+    case WM_COMMAND:
+      onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
+      break;
+    case WM_LBUTTONDOWN:
+      CloseInPlaceEditor();
+      break;
+    case SLIDER_VALUECHANGED:
+      onSliderMoved(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)),
+                    static_cast<int>(static_cast<intptr_t>(wParam)));
+      return 1;
+    case SLIDER_DBLCLK:
+      onSliderDoubleClicked(static_cast<int>(wParam));
+      return 1;
+    case VALEDIT_STEP:
+      onBoxStep(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), static_cast<int16_t>(HIWORD(wParam)));
+      return 1;
+    case kPresetCapture:
+      if (wParam) {
+        char text[200];
+        captureDataString(text, sizeof text);
+        storeCapturedData(reinterpret_cast<void*>(wParam), text);
+      }
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(self, message, wParam, lParam);
+}
+
+void WahwahEditor::onCommand(int id, int code, HWND from) {
+  (void)from;
+  switch (id) {
+    case kIdMode:
+      if (code == PUSHBTN_CLICKED) onModeClicked();
+      return;
+    case kIdBypass:
+      if (code == PUSHBTN_CLICKED) toggleBypass();
+      return;
+    case kIdUndo:
+      if (code == PUSHBTN_CLICKED) undo();
+      return;
+    case kIdSetup:
+      if (code == PUSHBTN_CLICKED) switchSetup();
+      return;
+    case kIdSetupMenu:
+      if (code == PUSHBTN_PRESSED) showSetupMenu();
+      return;
+    case kIdReset:
+      if (code == PUSHBTN_CLICKED) reset();
+      return;
+    case kIdPresets:
+      if (code == PUSHBTN_PRESSED) showPresetsMenu();
+      return;
+    case kIdHelp:
+      if (code == PUSHBTN_CLICKED) openHelp();
+      return;
+    case kIdPeakDisplay:
+      clearPeaks();
+      return;
+    case kIdClipL:
+    case kIdClipR:
+      clearClips();
+      return;
+    default:
+      break;
+  }
+  if (code == static_cast<int>(VALEDIT_EN_CHANGE) && isValueBox(id)) {
+    char text[20] = {0};
+    GetWindowTextA(control(id), text, sizeof text);
+    onValueTyped(id, text);
+  }
+}
+
+void WahwahEditor::showSetupMenu() {
+  if (HMENU menu = CreatePopupMenu()) {
+    const SetupMenu items = setupMenuFor(wahEffect.currentSetup.load(std::memory_order_relaxed));
+    for (const SetupMenuItem& item : items.items) {
+      if (item.text)
+        AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(item.command), item.text);
+      else
+        AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    }
+    CheckMenuRadioItem(menu, 0, 2,
+                       static_cast<UINT>(wahEffect.currentSetup.load(std::memory_order_relaxed)),
+                       MF_BYPOSITION);
+    RECT button = {};
+    GetWindowRect(control(kIdSetup), &button);
+    const int command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD, button.left + 1,
+                                                        button.bottom - 1, 0, window, nullptr));
+    applySetupMenuCommand(command);
+    DestroyMenu(menu);
+  }
+  SendMessageA(control(kIdSetupMenu), PUSHBTN_CANCELPRESS, 0, 0);
+}
+
+void WahwahEditor::showPresetsMenu() {
+  // The presets menu comes with the preset library's menu; the press ends here.
+  SendMessageA(control(kIdPresets), PUSHBTN_CANCELPRESS, 0, 0);
+}
+
+void WahwahEditor::openHelp() {
+  Win32Registry registry;
+  char path[kPathRoom];
+  helpFilePath(registry, editorClassIdKey(), path, sizeof path);
+  HtmlHelpProc proc = htmlHelp();
+  HWND help = proc ? proc(window, path, kHhDisplayTopic, 0) : nullptr;
+  if (!help) {
+    char text[kPathRoom + 64];
+    std::snprintf(text, sizeof text, "Unable to open the Palvero:kv Wahwah help file:\n%s", path);
+    MessageBoxA(window, text, "Error", MB_ICONWARNING | MB_OK);
+  }
+}
+
+void WahwahEditor::showSliderValue(int id, int value) {
+  SendMessageA(control(id), SLIDER_SETVALUE, static_cast<WPARAM>(value), 1);
+}
+
+void WahwahEditor::showText(int id, const char* text) {
+  SendMessageA(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+}
+
+void WahwahEditor::showEnabled(int id, bool enabled) {
+  HWND h = control(id);
+  if (!h) return;
+  EnableWindow(h, enabled ? TRUE : FALSE);
+  InvalidateRect(h, nullptr, FALSE);
+  UpdateWindow(h);
+}
+
+void WahwahEditor::showChecked(int id, bool checked) {
+  SendMessageA(control(id), PUSHBTN_SETCHECK, checked ? 1 : 0, 0);
+}
+
+void WahwahEditor::showMeterLevel(int id, int level) {
+  SendMessageA(control(id), METER_SETLEVEL, static_cast<WPARAM>(level), 0);
+}
+
+void WahwahEditor::showClipLamp(int id, ClipLamp lamp) {
+  SendMessageA(control(id), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(lampBitmap(lamp)));
+}
+
+int WahwahEditor::peakTextWidth(const char* text) {
+  HDC dc = GetDC(window);
+  if (!dc) return 0;
+  HGDIOBJ previous = SelectObject(dc, textFont);
+  SIZE size = {};
+  GetTextExtentPoint32A(dc, text, lstrlenA(text), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(window, dc);
+  return static_cast<int>(size.cx);
+}
+
+void WahwahEditor::moveFocusOffBypass() {
+  if (GetFocus() == control(kIdBypass)) SetFocus(control(kIdWahSlider));
+}
+
+AEffEditor* createWahwahEditor(WahwahEffect* effect) {
+  return new (std::nothrow) WahwahEditor(effect);
+}

@@ -1,0 +1,63 @@
+// The plug-in's editor window: a 428 x 330 child of the host's window, drawn from the skin, with
+// the toolkit's controls laid out by the control table.
+#pragma once
+
+#include <windows.h>
+
+#include "controls/toolkit.h"
+#include "editor_core.h"
+#include "editor_layout.h"
+#include "editor_presets.h"
+#include "resources/resource_ids.h"
+
+class WahwahEditor : public WahwahEditorCore {
+ public:
+  explicit WahwahEditor(WahwahEffect* effect);
+  ~WahwahEditor() override;
+
+  bool open(void* parentWindow) override;
+  void close() override;
+
+  // The window procedure's work, once the window holds its editor.
+  LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+  // Editor windows open in this process; the window classes exist while it is above 0.
+  static int openEditorCount;
+
+  HWND window = nullptr;
+  EditorPresets* presetLibrary = nullptr;
+  int savedPresetId = -1;
+  bool eraseCheckPending = false;
+
+ protected:
+  void showSliderValue(int id, int value) override;
+  void showText(int id, const char* text) override;
+  void showEnabled(int id, bool enabled) override;
+  void showChecked(int id, bool checked) override;
+  void showMeterLevel(int id, int level) override;
+  void showClipLamp(int id, ClipLamp lamp) override;
+  int peakTextWidth(const char* text) override;
+  void moveFocusOffBypass() override;
+
+ private:
+  HWND control(int id) const { return GetDlgItem(window, id); }
+  const RawImage* image(int id) const;
+  void createControl(const ControlPlace& place);
+  HBITMAP lampBitmap(ClipLamp lamp) const;
+
+  void onDestroy();
+  void onEraseBackground(HDC dc);
+  void onCommand(int id, int code, HWND from);
+  void showSetupMenu();
+  void showPresetsMenu();
+  void openHelp();
+
+  HBITMAP skinBitmap = nullptr;
+  HPALETTE skinPalette = nullptr;
+  HFONT textFont = nullptr;
+  bool textFontOwned = false;
+  HBITMAP clipOffBitmap = nullptr;
+  HBITMAP clipHeldBitmap = nullptr;
+  HBITMAP clipLitBitmap = nullptr;
+  const RawImage* images[IDR_LAST_RAW_IMAGE - IDR_FIRST_RAW_IMAGE + 1] = {};
+};
