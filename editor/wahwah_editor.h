@@ -28,6 +28,7 @@ class WahwahEditor : public WahwahEditorCore {
   EditorPresets* presetLibrary = nullptr;
   int savedPresetId = -1;
   bool eraseCheckPending = false;
+  bool countedOpen = false;  // this editor is in openEditorCount
 
  protected:
   void showSliderValue(int id, int value) override;

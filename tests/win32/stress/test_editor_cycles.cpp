@@ -1,6 +1,6 @@
 // The editor as hosts really treat it, one instance: opened and closed over and over, idled and
-// asked for its rectangle at any time, opened while audio runs on another thread. Skipped when
-// the DLL has no editor.
+// asked for its rectangle at any time, opened while audio runs on another thread, left behind
+// in a destroyed host window. Skipped when the DLL has no editor.
 #include "editor_stress.h"
 
 using namespace editorstress;
@@ -111,6 +111,47 @@ TEST_F(EditorStress, EditorOpenedAndClosedWhileAudioRuns) {
   audio.join();
   EXPECT_EQ(faults.load(), 0);
   EXPECT_GT(blocks.load(), rounds);
+}
+
+// A host that destroyed its window, and the editor's with it, may open the editor in a new
+// window without an effEditClose in between; the one close that follows ends everything.
+TEST_F(EditorStress, ReopenedAfterHostWindowDestroyedWithoutClose) {
+  HWND first = makeParent();
+  ASSERT_NE(host->dispatch(effEditOpen, 0, 0, first), 0);
+  pumpMessages();
+  char name[256] = {};
+  GetClassNameA(GetWindow(first, GW_CHILD), name, sizeof name);
+  const std::string className = name;
+  DestroyWindow(first);
+  pumpMessages();
+
+  HWND second = makeParent();
+  ASSERT_NE(host->dispatch(effEditOpen, 0, 0, second), 0);
+  pumpMessages();
+  host->dispatch(effEditIdle);
+  EXPECT_NE(GetWindow(second, GW_CHILD), nullptr) << "the editor opened in the new window";
+  host->dispatch(effEditClose);
+  pumpMessages();
+  EXPECT_EQ(GetWindow(second, GW_CHILD), nullptr);
+  DestroyWindow(second);
+  EXPECT_FALSE(classRegistered(library.handle(), className)) << className;
+}
+
+// The host destroyed its window and then the effect, with no effEditClose at all: the classes
+// must still go with the last editor, or a later load of the DLL finds them registered with
+// a window procedure of the unloaded code.
+TEST_F(EditorStress, EffectClosedAfterHostWindowDestroyedWithoutEditClose) {
+  HWND parent = makeParent();
+  ASSERT_NE(host->dispatch(effEditOpen, 0, 0, parent), 0);
+  pumpMessages();
+  char name[256] = {};
+  GetClassNameA(GetWindow(parent, GW_CHILD), name, sizeof name);
+  const std::string className = name;
+  DestroyWindow(parent);
+  pumpMessages();
+  host->dispatch(effEditIdle);
+  host.reset();
+  EXPECT_FALSE(classRegistered(library.handle(), className)) << className;
 }
 
 }  // namespace

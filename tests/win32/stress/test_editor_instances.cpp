@@ -1,6 +1,6 @@
 // Editors of several instances and hosts' untidy window handling: two editors open at once and
-// closed in either order, the host's window destroyed before effEditClose, and closes that
-// match no open. Skipped when the DLL has no editor.
+// closed in either order, the host's window destroyed before effEditClose, closes that match
+// no open, and the library loaded again. Skipped when the DLL has no editor.
 #include "editor_stress.h"
 
 using namespace editorstress;
@@ -133,30 +133,6 @@ TEST_F(EditorStress, EditorAfterTheLibraryIsLoadedAgain) {
   ASSERT_TRUE(editor.open());
   editor.pumpFor(40);
   EXPECT_FALSE(editor.captureEditor().empty());
-}
-
-// A host that destroyed its window, and the editor's with it, may open the editor in a new
-// window without an effEditClose in between; the one close that follows ends everything.
-TEST_F(EditorStress, ReopenedAfterHostWindowDestroyedWithoutClose) {
-  HWND first = makeParent();
-  ASSERT_NE(host->dispatch(effEditOpen, 0, 0, first), 0);
-  pumpMessages();
-  char name[256] = {};
-  GetClassNameA(GetWindow(first, GW_CHILD), name, sizeof name);
-  const std::string className = name;
-  DestroyWindow(first);
-  pumpMessages();
-
-  HWND second = makeParent();
-  ASSERT_NE(host->dispatch(effEditOpen, 0, 0, second), 0);
-  pumpMessages();
-  host->dispatch(effEditIdle);
-  EXPECT_NE(GetWindow(second, GW_CHILD), nullptr) << "the editor opened in the new window";
-  host->dispatch(effEditClose);
-  pumpMessages();
-  EXPECT_EQ(GetWindow(second, GW_CHILD), nullptr);
-  DestroyWindow(second);
-  EXPECT_FALSE(classRegistered(library.handle(), className)) << className;
 }
 
 }  // namespace
