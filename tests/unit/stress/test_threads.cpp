@@ -161,4 +161,38 @@ TEST(Threads, ProcessingWhileTheOtherSideChangesEverything) {
   for (float v : buf) EXPECT_TRUE(std::isfinite(v));
 }
 
+// Hosts that process on several cores run different instances on different threads at once.
+// Nothing may be shared between instances: each gives exactly what it gives alone.
+TEST(Threads, InstancesProcessedOnTheirOwnThreadsAtOnce) {
+  constexpr int kInstances = 4;
+  constexpr int kRunBlocks = 600;
+  auto render = [](int which, std::vector<float>& out) {
+    Instance in;
+    AEffect* e = in.e;
+    e->dispatcher(e, effSetSampleRate, 0, 0, nullptr, which % 2 ? 48000.0f : 44100.0f);
+    e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
+    e->setParameter(e, kParamMode, static_cast<float>(which % 3) * 0.5f);
+    std::vector<float> l(kFrames), r(kFrames), ol(kFrames), orr(kFrames);
+    std::mt19937 noise(static_cast<uint32_t>(which));
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    for (int block = 0; block < kRunBlocks; ++block) {
+      for (size_t i = 0; i < l.size(); ++i) {
+        l[i] = unit(noise);
+        r[i] = unit(noise);
+      }
+      if (block % 8 == 0) e->setParameter(e, kParamWah, static_cast<float>(block % 97) / 97.0f);
+      float* ins[2] = {l.data(), r.data()};
+      float* outs[2] = {ol.data(), orr.data()};
+      e->processReplacing(e, ins, outs, kFrames);
+      out.insert(out.end(), ol.begin(), ol.end());
+    }
+  };
+  std::vector<float> alone[kInstances], together[kInstances];
+  for (int k = 0; k < kInstances; ++k) render(k, alone[k]);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < kInstances; ++k) threads.emplace_back(render, k, std::ref(together[k]));
+  for (std::thread& t : threads) t.join();
+  for (int k = 0; k < kInstances; ++k) EXPECT_TRUE(together[k] == alone[k]) << "instance " << k;
+}
+
 }  // namespace

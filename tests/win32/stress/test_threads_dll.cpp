@@ -7,6 +7,7 @@
 #include <atomic>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "stress_support.h"
 #include "vst_host.h"
@@ -94,6 +95,42 @@ TEST(ThreadsDll, AudioThreadAgainstHostThread) {
     EXPECT_EQ(host.paramDisplay(i), shown) << i;
   }
   EXPECT_EQ(host.programName(), "Threads");
+}
+
+// Hosts that process on several cores run different instances on different threads at once:
+// each instance must give exactly what it gives alone.
+TEST(ThreadsDll, InstancesProcessedOnTheirOwnThreadsAtOnce) {
+  PluginLibrary library;
+  ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
+  constexpr int kInstances = 4;
+  const int blocks = stress::longProfile() ? 5000 : 500;
+  auto render = [&](int which, std::vector<float>& out) {
+    HostedEffect host(library);
+    if (!host.effect()) return;
+    host.startUp(which % 2 ? 48000.0f : 44100.0f, 128);
+    AEffect* e = host.effect();
+    stress::setParam(e, kParamMode, static_cast<float>(which % 3) * 0.5f);
+    stress::SignalSource source(stress::Signal::WhiteNoise, 1u << 30, static_cast<uint32_t>(which));
+    std::vector<float> l(128), r(128), ol(128), orr(128);
+    for (int block = 0; block < blocks; ++block) {
+      source.fill(l.data(), r.data(), 128);
+      if (block % 8 == 0) stress::setParam(e, kParamWah, static_cast<float>(block % 97) / 97);
+      float* in[2] = {l.data(), r.data()};
+      float* outs[2] = {ol.data(), orr.data()};
+      e->processReplacing(e, in, outs, 128);
+      out.insert(out.end(), ol.begin(), ol.end());
+      out.insert(out.end(), orr.begin(), orr.end());
+    }
+  };
+  std::vector<float> alone[kInstances], together[kInstances];
+  for (int k = 0; k < kInstances; ++k) render(k, alone[k]);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < kInstances; ++k) threads.emplace_back(render, k, std::ref(together[k]));
+  for (std::thread& t : threads) t.join();
+  for (int k = 0; k < kInstances; ++k) {
+    ASSERT_FALSE(alone[k].empty());
+    EXPECT_TRUE(together[k] == alone[k]) << "instance " << k;
+  }
 }
 
 }  // namespace
