@@ -8,7 +8,7 @@ here=$(cd "$(dirname "$0")/.." && pwd)
 export WINEPREFIX
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
-if [ ! -f "$WINEPREFIX/system.reg" ]; then
+if [ ! -f "$WINEPREFIX/.ready" ] || [ ! -f "$WINEPREFIX/.unmanaged" ]; then
   mkdir -p "$WINEPREFIX"
   # One process at a time creates the prefix; others wait for it.
   (
@@ -17,6 +17,12 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
       wineboot -i >/dev/null 2>&1
       wineserver -w
       touch "$WINEPREFIX/.ready"
+    fi
+    if [ ! -f "$WINEPREFIX/.unmanaged" ]; then
+      # Without a window manager, Wine waits two seconds for every hidden managed window
+      # (each closed dialog, message box and menu); unmanaged windows hide at once.
+      wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1
+      touch "$WINEPREFIX/.unmanaged"
     fi
   ) 9>"$WINEPREFIX.lock"
 fi

@@ -120,6 +120,11 @@ void WahwahEditorCore::reapplyParameters() {
 
 void WahwahEditorCore::takeUndoSnapshot() { copyInto(wahEffect.undoSetup); }
 
+void WahwahEditorCore::beginPresetChange() {
+  takeUndoSnapshot();
+  wahEffect.undoParam = kUndoNoControl;
+}
+
 void WahwahEditorCore::undo() {
   exchangeWith(wahEffect.undoSetup);
   reapplyParameters();

@@ -37,6 +37,8 @@ class WahwahEditorCore : public AEffEditor {
 
   // Commands.
   void takeUndoSnapshot();
+  // Before a preset's values: one Undo returns to the settings before the whole preset.
+  void beginPresetChange();
   void undo();
   void switchSetup();
   void applySetupMenuCommand(int command);

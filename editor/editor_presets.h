@@ -4,11 +4,17 @@
 
 #include <cstddef>
 
+#include "presets/dialogs/preset_menu_editor.h"
+
 class EditorPresets {
  public:
   virtual ~EditorPresets() = default;
   virtual int currentPresetId() const = 0;
   virtual void setCurrentPresetId(int id) = 0;
+  // The Presets button's menu and its command, a chosen preset applied through `editor`; ends
+  // the button's press.
+  virtual void runMenu(void* editorWindow, void* presetsButton,
+                       presets::PresetMenuEditor& editor) = 0;
 };
 
 // The registry key path of the plug-in's class identifier, through which the preset file and the

@@ -1,10 +1,13 @@
 // The editor's preset library: the project's PresetLibrary with the Win32 services.
+#include <windows.h>
+
 #include <new>
 #include <string>
 
 #include "class_id.h"
 #include "editor_presets.h"
 #include "preset_capture.h"
+#include "preset_dialogs.h"
 #include "preset_library.h"
 #include "win32_preset_services.h"
 
@@ -18,6 +21,10 @@ class LibraryPresets final : public EditorPresets {
       : library(module, owner, presets::kPluginName, presets::win32PresetServices()) {}
   int currentPresetId() const override { return library.GetCurrentPresetId(); }
   void setCurrentPresetId(int id) override { library.SetCurrentPresetId(id); }
+  void runMenu(void* editorWindow, void* presetsButton, presets::PresetMenuEditor& editor) override {
+    presets::runPresetsMenu(library, static_cast<HWND>(editorWindow),
+                            static_cast<HWND>(presetsButton), editor);
+  }
 
   presets::PresetLibrary library;
 };

@@ -421,9 +421,32 @@ void WahwahEditor::showSetupMenu() {
   SendMessageA(control(kIdSetupMenu), PUSHBTN_CANCELPRESS, 0, 0);
 }
 
+namespace {
+
+// A chosen preset goes in through the editor's own operations.
+class PresetTarget final : public presets::PresetMenuEditor {
+ public:
+  explicit PresetTarget(WahwahEditor& owner) : editor(owner) {}
+  void beginPresetChange() override { editor.beginPresetChange(); }
+  void setParameterFromControl(int id, int value) override {
+    editor.setParameterFromControl(id, value);
+  }
+  void refreshControls(int id) override { editor.refreshControls(id); }
+
+ private:
+  WahwahEditor& editor;
+};
+
+}  // namespace
+
 void WahwahEditor::showPresetsMenu() {
-  // The presets menu comes with the preset library's menu; the press ends here.
-  SendMessageA(control(kIdPresets), PUSHBTN_CANCELPRESS, 0, 0);
+  if (!presetLibrary) {
+    // Without a library there is no menu; the press ends here.
+    SendMessageA(control(kIdPresets), PUSHBTN_CANCELPRESS, 0, 0);
+    return;
+  }
+  PresetTarget target(*this);
+  presetLibrary->runMenu(window, control(kIdPresets), target);
 }
 
 void WahwahEditor::openHelp() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor_host.h"
+#include "modal_ui.h"
 // After <windows.h>, which the host header brings.
 #include <psapi.h>
 
@@ -360,9 +361,13 @@ TEST_F(EditorWindow, SetupMenuListsAndCopies) {
 }
 
 TEST_F(EditorWindow, PresetsButtonEndsItsPress) {
-  // Without a presets menu the press must not leave the button held down.
+  // The press opens the presets menu; closed without a choice, it must not leave the button held
+  // down.
+  testhost::ModalUi ui;
+  ui.menu({});
+  testhost::activate(editor->frame());
   click(ctl(10115));
-  SendMessageA(ctl(10115), kCancelPress, 0, 0);
+  EXPECT_TRUE(ui.waitDone(2000)) << ui.report();
   EXPECT_EQ(GetCapture(), nullptr);
 }
 
@@ -388,6 +393,7 @@ int EditorWindowLamp(HMODULE module, HWND lamp) {
 
 TEST_F(EditorWindow, MetersPeaksAndClipLamps) {
   auto lampOf = [&](int id) { return EditorWindowLamp(library.handle(), ctl(id)); };
+  KillTimer(window(), 1);  // only the ticks sent here count down
   {
     std::vector<float> l(512, 0.5f), r(512, 0.5f), ol, orr;
     host->processReplacing(l, r, ol, orr);
@@ -429,6 +435,7 @@ TEST_F(EditorWindow, MetersPeaksAndClipLamps) {
   // Reopening shows the held lamps again.
   editor->close();
   ASSERT_TRUE(editor->open());
+  KillTimer(window(), 1);
   EXPECT_EQ(lampOf(10601), 112);
 
   // A click on a lamp clears both; a click on the peak display clears the peaks.
@@ -504,20 +511,33 @@ TEST(EditorFirstTick, MovesTheFocusOffBypassOnce) {
   ASSERT_TRUE(library.load(testhost::pluginBesideProgram()));
   HostedEffect host(library);
   host.startUp();
-  EditorHost editor(host);
-  ASSERT_TRUE(editor.open());
-  EXPECT_EQ(textOf(editor.control(10026)), "-Inf  -Inf");
-  SetFocus(editor.control(10110));
-  SendMessageA(editor.editorWindow(), WM_TIMER, 1, 0);
-  EXPECT_EQ(GetFocus(), editor.control(10002));
-  const std::string peaks = textOf(editor.control(10026));
+  // A frame of our own, so the window's timer is stopped before any message is dispatched and
+  // the only ticks are those sent here.
+  HWND frame = CreateWindowExA(0, "STATIC", "", WS_POPUP | WS_VISIBLE, 0, 0, 428, 330, nullptr,
+                               nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(frame, nullptr);
+  auto openEditor = [&] {
+    EXPECT_EQ(host.dispatch(effEditOpen, 0, 0, frame), 1);
+    HWND editor = GetWindow(frame, GW_CHILD);
+    KillTimer(editor, 1);
+    return editor;
+  };
+  HWND editor = openEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_EQ(textOf(GetDlgItem(editor, 10026)), "-Inf  -Inf");
+  SetFocus(GetDlgItem(editor, 10110));
+  SendMessageA(editor, WM_TIMER, 1, 0);
+  EXPECT_EQ(GetFocus(), GetDlgItem(editor, 10002));
+  const std::string peaks = textOf(GetDlgItem(editor, 10026));
   EXPECT_EQ(peaks.substr(0, 5), "-Inf ");
   EXPECT_EQ(peaks.substr(peaks.size() - 5), " -Inf");
-  editor.close();
-  ASSERT_TRUE(editor.open());
-  SetFocus(editor.control(10110));
-  SendMessageA(editor.editorWindow(), WM_TIMER, 1, 0);
-  EXPECT_EQ(GetFocus(), editor.control(10110));
+  host.dispatch(effEditClose);
+  editor = openEditor();
+  SetFocus(GetDlgItem(editor, 10110));
+  SendMessageA(editor, WM_TIMER, 1, 0);
+  EXPECT_EQ(GetFocus(), GetDlgItem(editor, 10110));
+  host.dispatch(effEditClose);
+  DestroyWindow(frame);
 }
 
 // A host window with the tool-window style up to three levels above the editor gets the editor

@@ -1,0 +1,100 @@
+// The popup menu of the editor's Presets button: the editor's two fixed items, the library's
+// presets with banks as submenus, and what the chosen command does.
+#include <windows.h>
+
+#include <cstdio>
+#include <string>
+
+#include "control_messages.h"
+#include "data_string.h"
+#include "preset_dialogs.h"
+#include "preset_views.h"
+
+namespace presets {
+
+namespace {
+
+// The editor's controls of parameters 0 to 13, in parameter order.
+constexpr int kParameterControls[kDataFields] = {10000, 10001, 10003, 10005, 10006, 10007, 10009,
+                                                 10010, 10011, 10013, 10019, 10015, 10021, 10027};
+
+// The plan's items into `menu`; a submenu the system cannot make is left out.
+void appendItems(HMENU menu, const std::vector<PresetMenuItem>& items) {
+  for (const PresetMenuItem& item : items) {
+    if (item.command == 0) {
+      HMENU sub = CreatePopupMenu();
+      if (!sub) continue;
+      appendItems(sub, item.submenu);
+      AppendMenuA(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(sub), item.text.c_str());
+      continue;
+    }
+    UINT id = static_cast<UINT>(item.command);
+    AppendMenuA(menu, MF_STRING, id, item.text.c_str());
+    if (item.checked) CheckMenuRadioItem(menu, id, id, id, MF_BYCOMMAND);
+  }
+}
+
+void applyPreset(const std::string& data, int32_t formatVersion, PresetMenuEditor& editor) {
+  int32_t values[kDataFields];
+  decodeDataString(data.c_str(), formatVersion, values);
+  editor.beginPresetChange();
+  for (int k = 0; k < kDataFields; ++k)
+    editor.setParameterFromControl(kParameterControls[k], values[k]);
+  editor.refreshControls(0);
+}
+
+void showMenu(PresetLibrary& library, HMENU menu, HWND editorWindow, HWND presetsButton,
+              PresetMenuEditor& editor) {
+  AppendMenuA(menu, MF_STRING, CMD_ADD_PRESET, "Add Preset...");
+  AppendMenuA(menu, MF_STRING, CMD_PRESET_MANAGER, "Preset Manager...");
+  BuildPresetMenu(library, menu);
+  RECT button = {};
+  GetWindowRect(presetsButton, &button);
+  int command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                                button.left + 1, button.bottom - 1, 0, editorWindow,
+                                                nullptr));
+  if (command == 0) return;
+  if (command == CMD_PRESET_MANAGER) {
+    command = ShowPresetManager(library);
+  } else if (command == CMD_ADD_PRESET) {
+    AddPresetFromEditor(library);
+  }
+  int32_t version = 0;
+  const char* chosen = library.SelectPreset(command, &version);
+  // Copied: the record may change while the editor applies it.
+  if (chosen) applyPreset(std::string(chosen), version, editor);
+}
+
+}  // namespace
+
+void BuildPresetMenu(PresetLibrary& library, HMENU menu) {
+  PresetMenuPlan plan = buildPresetMenuPlan(library);
+  if (plan.hasUpdateItem) {
+    InsertMenuA(menu, 1, MF_BYPOSITION | MF_STRING, CMD_UPDATE_PRESET, plan.updateText.c_str());
+  }
+  if (plan.separator) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+  appendItems(menu, plan.items);
+}
+
+void AddPresetFromEditor(PresetLibrary& library) {
+  RunAddPresetDialog(library, static_cast<HWND>(library.ownerWindow));
+  library.SortPresets();
+  library.SavePresetFile(library.classIdKey, library.presetFilePath);
+}
+
+void runPresetsMenu(PresetLibrary& library, HWND editorWindow, HWND presetsButton,
+                    PresetMenuEditor& editor) {
+  HMENU menu = CreatePopupMenu();
+  if (menu) {
+    // Called from the editor's window procedure, so nothing may unwind out of here; out of
+    // memory, the command is dropped.
+    try {
+      showMenu(library, menu, editorWindow, presetsButton, editor);
+    } catch (...) {
+    }
+    DestroyMenu(menu);
+  }
+  SendMessageA(presetsButton, PUSHBTN_CANCELPRESS, 0, 0);
+}
+
+}  // namespace presets

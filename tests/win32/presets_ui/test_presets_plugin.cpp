@@ -1,0 +1,188 @@
+// The presets menu and the preset manager through the real plug-in: a host loads the DLL, opens
+// the editor, and the user presses Presets; the preset file sits in a temporary folder that the
+// registry names as the plug-in's folder.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "class_id.h"
+#include "editor_host.h"
+#include "modal_ui.h"
+#include "vst_host.h"
+
+using testhost::EditorHost;
+using testhost::HostedEffect;
+using testhost::ModalUi;
+using testhost::PluginLibrary;
+
+namespace {
+
+constexpr int kPresetsButton = 10115;
+constexpr int kUndoButton = 10111;
+
+std::string readAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+void writeAll(const std::string& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+const char* const kFile =
+    "[Plug-in]\r\nPluginName=kv:Wahwah\r\nCLSID=SOFTWARE\\Classes\\CLSID\\" KV_WAHWAH_CLASS_ID
+    "\r\nDefaultPreset=1\r\n"
+    "[Preset1]\r\nVersion=2\r\nName=Old\r\nBank=\r\n"
+    "Data=2,40,50,74,-11,2020,25,-20,120,200,300,-200,120,30\r\n"
+    "[Preset2]\r\nVersion=3\r\nName=Slow\r\nBank=Funk\r\n"
+    "Data=0,70,784,74,-11,2020,25,-20,120,200,300,-200,120,90\r\n"
+    "[Preset3]\r\nVersion=3\r\nName=Fast\r\nBank=funk\r\n"
+    "Data=1,60,784,74,-11,2020,25,-20,240,200,300,-200,120,100\r\n";
+
+class PresetsThroughPlugin : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    folder = std::string(temp) + "wahwah_plugin_presets_" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    path = folder + "\\kvWahwahVST.ini";
+    writeAll(path, kFile);
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, nullptr, 0,
+                              KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExA(key, "PluginPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                   static_cast<DWORD>(folder.size() + 1));
+    RegCloseKey(key);
+
+    ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
+    host = std::make_unique<HostedEffect>(library);
+    ASSERT_NE(host->effect(), nullptr);
+    host->startUp();
+    editor = std::make_unique<EditorHost>(*host);
+    ASSERT_TRUE(editor->open());
+    host->clearCalls();
+  }
+
+  void TearDown() override {
+    editor.reset();
+    host.reset();
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, KEY_SET_VALUE, &key) ==
+        ERROR_SUCCESS) {
+      RegDeleteValueA(key, "PluginPath");
+      RegCloseKey(key);
+    }
+    DeleteFileA(path.c_str());
+    RemoveDirectoryA(folder.c_str());
+  }
+
+  // The Presets menu answered with `menuPath`, first of what `ui` expects.
+  ModalUi& presetsMenu(ModalUi& ui, std::vector<std::string> menuPath) {
+    ui.menu(std::move(menuPath), &seenMenu);
+    return ui;
+  }
+  // The user's press on Presets, answered by `ui`; the menu's outline.
+  std::string run(ModalUi& ui) {
+    HWND button = editor->control(kPresetsButton);
+    testhost::activate(editor->frame());
+    SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+    SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+    EXPECT_TRUE(ui.waitDone(3000)) << ui.report();
+    editor->pump();
+    return testhost::menuOutline(seenMenu);
+  }
+  std::string pressPresets(std::vector<std::string> menuPath) {
+    ModalUi ui;
+    presetsMenu(ui, std::move(menuPath));
+    return run(ui);
+  }
+
+  std::vector<std::string> displays() {
+    std::vector<std::string> all;
+    for (int i = 0; i < 14; ++i) all.push_back(host->paramDisplay(i));
+    return all;
+  }
+
+  std::string folder;
+  std::string path;
+  PluginLibrary library;
+  std::unique_ptr<HostedEffect> host;
+  std::unique_ptr<EditorHost> editor;
+  std::vector<testhost::MenuEntry> seenMenu;
+};
+
+TEST_F(PresetsThroughPlugin, OldPresetIsAppliedClampedWithFullMixAndUndoneInOneStep) {
+  const std::vector<std::string> before = displays();
+  std::string menu = pressPresets({"Old"});
+  EXPECT_EQ(menu, "Add Preset...\nPreset Manager...\n---\nfunk >\n  Fast\nFunk >\n  Slow\nOld\n");
+  std::vector<std::string> after = displays();
+  EXPECT_EQ(after[0], "Triggered");
+  EXPECT_EQ(after[1], "40");
+  EXPECT_EQ(after[2], "100");   // a Low Freq of 50 comes in at the parameter's limit
+  EXPECT_EQ(after[13], "100");  // version 2: no Mix of its own
+  EXPECT_EQ(host->countCalls(audioMasterAutomate), 14);
+
+  std::string next = pressPresets({});
+  EXPECT_NE(next.find("Update Preset: Old...\n"), std::string::npos) << next;
+  EXPECT_NE(next.find("(*) Old\n"), std::string::npos) << next;
+
+  SendMessageA(editor->control(kUndoButton), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  SendMessageA(editor->control(kUndoButton), WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  editor->pump();
+  EXPECT_EQ(displays(), before);
+}
+
+TEST_F(PresetsThroughPlugin, AddedPresetStoresTheEffectsParametersInTheFile) {
+  ModalUi ui;
+  presetsMenu(ui, {"Add Preset..."}).dialog([](HWND d) {
+    testhost::setItemText(d, 1511, "Mine");
+    testhost::pressButton(d, IDOK);
+  });
+  run(ui);
+  std::string text = readAll(path);
+  EXPECT_NE(text.find("Version=3\r\nName=Mine\r\nBank=\r\n"
+                      "Data=1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100\r\n"),
+            std::string::npos)
+      << text;
+  // The new preset is current in this window.
+  std::string menu = pressPresets({});
+  EXPECT_NE(menu.find("Update Preset: Mine...\n"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("(*) Mine\n"), std::string::npos) << menu;
+  // A new window loads it again from the file.
+  editor->close();
+  ASSERT_TRUE(editor->open());
+  menu = pressPresets({});
+  EXPECT_NE(menu.find("\nMine\n"), std::string::npos) << menu;
+}
+
+TEST_F(PresetsThroughPlugin, DoubleClickInTheManagerAppliesThePreset) {
+  ModalUi ui;
+  presetsMenu(ui, {"Preset Manager..."}).dialog([](HWND d) {
+    HWND tree = GetDlgItem(d, 1510);
+    // One bank item for Funk and funk, named as its first preset writes it.
+    HTREEITEM bank = testhost::findTreeItem(tree, {"funk"});
+    TreeView_Expand(tree, bank, TVE_EXPAND);
+    testhost::doubleClickTreeItem(tree, testhost::findTreeItem(tree, {"funk", "Slow"}));
+  });
+  run(ui);
+  std::vector<std::string> after = displays();
+  EXPECT_EQ(after[0], "Manual");
+  EXPECT_EQ(after[1], "70");
+  EXPECT_EQ(after[13], "90");
+  EXPECT_EQ(readAll(path), kFile);  // nothing changed, nothing written
+}
+
+}  // namespace
