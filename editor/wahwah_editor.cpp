@@ -113,8 +113,9 @@ int WahwahEditor::openEditorCount = 0;
 WahwahEditor::WahwahEditor(WahwahEffect* effect) : WahwahEditorCore(effect) {}
 
 WahwahEditor::~WahwahEditor() {
-  // The effect goes away with its window still open only when the host skips effEditClose.
-  if (window) close();
+  // A host that skips effEditClose (its window may already be gone, and ours with it) still
+  // gets the window closed and the editor's share of the window classes given back.
+  close();
 }
 
 const RawImage* WahwahEditor::image(int id) const {
@@ -137,10 +138,15 @@ HBITMAP WahwahEditor::lampBitmap(ClipLamp lamp) const {
 bool WahwahEditor::open(void* parentWindow) {
   if (window) return true;  // already open: one window per editor
   systemWindow = parentWindow;
-  if (++openEditorCount == 1) {
-    InitCommonControls();
-    registerWindowClass();
-    RegisterControlClasses();
+  // Each editor counts once until its close: a host that destroyed its window (and ours with
+  // it) may open again without an effEditClose in between.
+  if (!countedOpen) {
+    countedOpen = true;
+    if (++openEditorCount == 1) {
+      InitCommonControls();
+      registerWindowClass();
+      RegisterControlClasses();
+    }
   }
   HINSTANCE instance = moduleInstance();
   window =
@@ -254,7 +260,11 @@ void WahwahEditor::close() {
   if (window) DestroyWindow(window);
   window = nullptr;
   systemWindow = nullptr;
-  if (openEditorCount > 0 && --openEditorCount == 0) {
+  // A close that matches no open (hosts send them) must not take the classes away from another
+  // instance's open editor.
+  if (!countedOpen) return;
+  countedOpen = false;
+  if (--openEditorCount == 0) {
     UnregisterClassA(kWindowClass, moduleInstance());
     UnregisterControlClasses();
   }

@@ -29,6 +29,7 @@ class WahwahEditor : public WahwahEditorCore {
   int savedPresetId = -1;
   std::string savedPresetBank, savedPresetName;
   bool eraseCheckPending = false;
+  bool countedOpen = false;  // this editor is in openEditorCount
 
  protected:
   void showSliderValue(int id, int value) override;

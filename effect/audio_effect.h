@@ -2,6 +2,7 @@
 // C callbacks to virtual operations and gives those operations their basic behaviour.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "aeff_editor.h"
@@ -71,13 +72,13 @@ class AudioEffect {
     (void)isPreset;
     return 0;
   }
-  virtual void setSampleRate(float rate) { sampleRate = rate; }
-  virtual void setBlockSize(int32_t size) { blockSize = size; }
+  virtual void setSampleRate(float rate) { sampleRate.store(rate, std::memory_order_relaxed); }
+  virtual void setBlockSize(int32_t size) { blockSize.store(size, std::memory_order_relaxed); }
   virtual void suspend() {}
   virtual void resume() {}
 
-  float getSampleRate() const { return sampleRate; }
-  int32_t getBlockSize() const { return blockSize; }
+  float getSampleRate() const { return sampleRate.load(std::memory_order_relaxed); }
+  int32_t getBlockSize() const { return blockSize.load(std::memory_order_relaxed); }
   AEffEditor* getEditor() const { return editor; }
   void setEditor(AEffEditor* e);
   audioMasterCallback getHostCallback() const { return audioMaster; }
@@ -94,8 +95,9 @@ class AudioEffect {
   // Host communication: 0 when there is no callback.
   intptr_t callHost(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
-  float sampleRate = 44100.0f;
-  int32_t blockSize = 1024;
+  // Hosts set these from their user-interface thread, some while audio runs.
+  std::atomic<float> sampleRate{44100.0f};
+  std::atomic<int32_t> blockSize{1024};
   int32_t numPrograms;
   int32_t numParams;
   int32_t curProgram = 0;

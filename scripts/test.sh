@@ -40,6 +40,9 @@ step() {
 step native ctest --preset native -j "$jobs"
 count "$logs/native.log"
 
+# The thread tests once more, under ThreadSanitizer.
+step tsan bash scripts/tsan-tests.sh
+
 # One display and one wineserver for all Win32 tests.
 step wine xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-tests.sh "$logs"
 count "$logs/win32.log"

@@ -97,7 +97,8 @@ Capture EditorHost::capture(HWND window) const {
   out.width = client.right;
   out.height = client.bottom;
   if (out.width <= 0 || out.height <= 0) return out;
-  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  RedrawWindow(window, nullptr, nullptr,
+               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
   HDC screen = GetDC(window);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info = {};
@@ -112,8 +113,9 @@ Capture EditorHost::capture(HWND window) const {
   HGDIOBJ old = SelectObject(memory, dib);
   BitBlt(memory, 0, 0, out.width, out.height, screen, 0, 0, SRCCOPY);
   GdiFlush();
-  out.pixels.assign(static_cast<const uint32_t*>(bits),
-                    static_cast<const uint32_t*>(bits) + static_cast<size_t>(out.width) * out.height);
+  out.pixels.assign(
+      static_cast<const uint32_t*>(bits),
+      static_cast<const uint32_t*>(bits) + static_cast<size_t>(out.width) * out.height);
   for (uint32_t& p : out.pixels) p &= 0x00FFFFFFu;
   SelectObject(memory, old);
   DeleteObject(dib);
@@ -139,7 +141,8 @@ bool saveBmp(const Capture& capture, const std::string& path) {
   header.biSizeImage = imageBytes;
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
-  bool ok = std::fwrite(&file, sizeof file, 1, f) == 1 && std::fwrite(&header, sizeof header, 1, f) == 1;
+  bool ok =
+      std::fwrite(&file, sizeof file, 1, f) == 1 && std::fwrite(&header, sizeof header, 1, f) == 1;
   std::vector<unsigned char> row(static_cast<size_t>(rowBytes), 0);
   for (int y = capture.height - 1; ok && y >= 0; --y) {
     for (int x = 0; x < capture.width; ++x) {
@@ -153,7 +156,57 @@ bool saveBmp(const Capture& capture, const std::string& path) {
   return std::fclose(f) == 0 && ok;
 }
 
-DWORD gdiObjects() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }
-DWORD userObjects() { return GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS); }
+// Wine answers GetGuiResources with 0. There both handle tables are probed instead: a handle
+// that is an index alone (no type or generation bits) names whichever object holds that slot.
+DWORD gdiObjects() {
+  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS);
+  if (counted != 0) return counted;
+  DWORD n = 0;
+  for (ULONG_PTR index = 1; index < 0x10000; ++index)
+    if (GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0) ++n;
+  return n;
+}
+
+namespace {
+BOOL CALLBACK countChild(HWND, LPARAM counter) {
+  ++*reinterpret_cast<DWORD*>(counter);
+  return TRUE;
+}
+
+BOOL CALLBACK countTopLevel(HWND window, LPARAM counter) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process != GetCurrentProcessId()) return TRUE;
+  ++*reinterpret_cast<DWORD*>(counter);
+  EnumChildWindows(window, countChild, counter);
+  return TRUE;
+}
+}  // namespace
+
+DWORD userObjects() {
+  const DWORD counted = GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS);
+  if (counted != 0) return counted;
+  // Windows of this process (hidden and message-less ones included), and its menus, which
+  // live in the same table as user handles: slot i is the value 0x20 + 2i.
+  DWORD n = 0;
+  EnumWindows(countTopLevel, reinterpret_cast<LPARAM>(&n));
+  for (ULONG_PTR slot = 0; slot < 0x8000; ++slot)
+    if (IsMenu(reinterpret_cast<HMENU>(0x20 + 2 * slot))) ++n;
+  return n;
+}
+
+size_t heapBytesInUse() {
+  HANDLE heaps[256];
+  const DWORD count = GetProcessHeaps(256, heaps);
+  size_t bytes = 0;
+  for (DWORD h = 0; h < count && h < 256; ++h) {
+    if (!HeapLock(heaps[h])) continue;
+    PROCESS_HEAP_ENTRY entry = {};
+    while (HeapWalk(heaps[h], &entry))
+      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) bytes += entry.cbData;
+    HeapUnlock(heaps[h]);
+  }
+  return bytes;
+}
 
 }  // namespace testhost

@@ -62,8 +62,10 @@ class EditorHost {
 // Saves a capture as a 24-bit BMP file. False when the file cannot be written.
 bool saveBmp(const Capture& capture, const std::string& path);
 
-// Counts of GDI and USER objects of this process.
+// Counts of GDI and USER objects of this process (probed where the system gives no count), and
+// the bytes allocated on all of its heaps.
 DWORD gdiObjects();
 DWORD userObjects();
+size_t heapBytesInUse();
 
 }  // namespace testhost

@@ -9,6 +9,7 @@
 #include <random>
 #include <vector>
 
+#include "stress_support.h"
 #include "vst_host.h"
 
 using testhost::HostedEffect;
@@ -18,7 +19,9 @@ namespace {
 
 class HostStress : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error(); }
+  void SetUp() override {
+    ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
+  }
   PluginLibrary library;
 };
 
@@ -46,6 +49,8 @@ TEST_F(HostStress, RandomDispatcherTrafficLeavesAWorkingEffect) {
   std::vector<char> buffer(512);
   const intptr_t values[] = {0, 1, -1, 2, 14, 100, INTPTR_MAX, INTPTR_MIN};
   const float floats[] = {0.0f, 1.0f, 0.5f, -1.0f, 44100.0f, 1e30f, -1e30f, NAN, INFINITY};
+  stress::GuardedBuffer inL(300), inR(300), outL(300), outR(300);
+  for (size_t i = 0; i < 300; ++i) inL[i] = inR[i] = 0.5f * std::sin(0.1f * static_cast<float>(i));
   for (int call = 0; call < 100000; ++call) {
     int32_t opcode = static_cast<int32_t>(rng() % 80);
     if (opcode == effClose || opcode == effEditOpen) continue;
@@ -59,9 +64,25 @@ TEST_F(HostStress, RandomDispatcherTrafficLeavesAWorkingEffect) {
       buffer.back() = 0;
       ptr = buffer.data();
     }
-    if (opcode == effEditGetRect) ptr = nullptr;
+    ERect* rect = nullptr;
+    if (opcode == effEditGetRect) ptr = rng() % 2 ? &rect : nullptr;
     host.dispatch(opcode, index, value, ptr, opt);
     if (call % 1000 == 0) host.effect()->setParameter(host.effect(), index, floats[rng() % 9]);
+    // Audio keeps running through it all. Whatever the wild values make of the sound, the
+    // effect stays inside the host's buffers.
+    if (call % 50 == 0) {
+      AEffect* e = host.effect();
+      const int32_t frames = static_cast<int32_t>(rng() % 300);
+      float* in[2] = {inL.data(), inR.data()};
+      float* out[2] = {outL.data(), outR.data()};
+      if (call % 100 == 0)
+        e->processReplacing(e, in, out, frames);
+      else
+        e->process(e, in, out, frames);
+      ASSERT_TRUE(outL.guardsIntact() && outR.guardsIntact() && inL.guardsIntact() &&
+                  inR.guardsIntact())
+          << "call " << call;
+    }
   }
   // Back to sane settings, it still processes normally.
   host.dispatch(effSetSampleRate, 0, 0, nullptr, 44100.0f);
@@ -115,6 +136,45 @@ TEST_F(HostStress, LibraryLoadedUnloadedAndLoadedAgain) {
     library.unload();
     ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
   }
+}
+
+// The texts the host asks for land in buffers of the host's: the program name in the 24 bytes
+// the interface promises, the parameter texts in the small buffers hosts give (16 bytes here),
+// whatever values the parameters hold.
+TEST_F(HostStress, TextsStayWithinTheHostsBuffers) {
+  HostedEffect host(library);
+  ASSERT_NE(host.effect(), nullptr);
+  host.startUp();
+  AEffect* e = host.effect();
+  struct Text {
+    int32_t opcode;
+    size_t room;
+  };
+  const Text texts[] = {{effGetProgramName, 24},
+                        {effGetParamName, 16},
+                        {effGetParamLabel, 16},
+                        {effGetParamDisplay, 16}};
+  const float values[] = {0.0f, 0.5f, 1.0f, -1e30f, 1e30f, NAN, -INFINITY, 1.25f, -0.0001f};
+  char longName[300];
+  std::memset(longName, 'n', sizeof longName - 1);
+  longName[sizeof longName - 1] = 0;
+  host.dispatch(effSetProgramName, 0, 0, longName);
+  for (float value : values)
+    for (int index = -2; index < kNumParams + 2; ++index) {
+      if (index >= 0 && index < kNumParams) e->setParameter(e, index, value);
+      for (const Text& t : texts) {
+        // A character buffer of `room` bytes inside a float buffer's guard zones.
+        stress::GuardedBuffer buffer((t.room + 3) / 4);
+        char* text = reinterpret_cast<char*>(buffer.data());
+        std::memset(text, 0, buffer.size() * 4);
+        host.dispatch(t.opcode, index, 0, text);
+        ASSERT_TRUE(buffer.guardsIntact())
+            << "opcode " << t.opcode << ", index " << index << ", value " << value;
+        ASSERT_NE(std::memchr(text, 0, t.room), nullptr)
+            << "opcode " << t.opcode << ", index " << index << ": unterminated";
+      }
+    }
+  EXPECT_EQ(host.programName(), std::string(23, 'n'));
 }
 
 }  // namespace
