@@ -50,12 +50,14 @@ printf '[Preset2]\r\nVersion=2\r\nName=Old Heel\r\nBank=\r\nData=%s\r\n' \
 [ "$("$render" --list-presets "$dir/p.ini")" = "$(printf 'Envelope/Quack\nOld Heel')" ] ||
   fail "--list-presets"
 
+# The samples of two renders are identical (the files' headers hold the time they were written).
+same_samples() { cmp -s <(sox -V1 "$1" -t f32 -) <(sox -V1 "$2" -t f32 -); }
 same_render() {  # data string, then preset arguments: both renders must be identical
   local data=$1; shift
   "$render" "$dir/mono.wav" "$dir/by-data.wav" --data "$data" --set "Output=10" || fail "--data"
   "$render" "$dir/mono.wav" "$dir/by-preset.wav" --preset-file "$dir/p.ini" "$@" \
     --set "Output=10" || fail "preset render: $*"
-  cmp -s "$dir/by-data.wav" "$dir/by-preset.wav" || fail "preset not applied as stored: $*"
+  same_samples "$dir/by-data.wav" "$dir/by-preset.wav" || fail "preset not applied as stored: $*"
 }
 same_render "2,50,400,70,-35,2000,40,-20,120,15,200,-270,140,60" --preset "envelope/quack"
 same_render "2,50,400,70,-35,2000,40,-20,120,15,200,-270,140,60" --preset Quack
@@ -63,7 +65,7 @@ same_render "2,50,400,70,-35,2000,40,-20,120,15,200,-270,140,60" --preset Quack
 same_render "0,0,450,60,-32,2200,40,-20,120,200,300,-200,158,100" --preset "Old Heel"
 "$render" "$dir/mono.wav" "$dir/dry.wav" --preset-file "$dir/p.ini" --preset Quack \
   --set Mix=0 || fail "--set after --preset"
-cmp -s "$dir/dry.wav" "$dir/by-preset.wav" && fail "--set did not apply after the preset"
+same_samples "$dir/dry.wav" "$dir/by-preset.wav" && fail "--set did not apply after the preset"
 
 expect_error 1 "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/none.ini" --preset Quack
 expect_error 1 --list-presets "$dir/none.ini"
