@@ -2,6 +2,7 @@
 //
 //   wahwah-render [options] IN.wav OUT.wav
 //   wahwah-render [options] [--out-dir DIR]        (the demo)
+//   wahwah-render --list-presets FILE
 //
 // The output is written to a temporary file beside the target and renamed into place only when
 // it is complete, so an error never leaves a partial file behind.
@@ -9,16 +10,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "demo_signal.h"
 #include "render_options.h"
+#include "render_presets.h"
 #include "wahwah_effect.h"
 
 namespace {
@@ -26,6 +30,7 @@ namespace {
 const char kUsage[] =
     "usage: wahwah-render [options] IN.wav OUT.wav\n"
     "       wahwah-render [options] [--out-dir DIR]   (no files: render the demo)\n"
+    "       wahwah-render --list-presets FILE         (the presets of a preset file)\n"
     "\n"
     "Runs IN.wav (mono or stereo, at its own sample rate) through kv:Wahwah with the default\n"
     "program and writes OUT.wav as 32-bit float. Mono input is processed on both channels.\n"
@@ -36,6 +41,11 @@ const char kUsage[] =
     "  --set \"Name=value\"   set a parameter in its own unit, e.g. --set \"Low Freq=500\",\n"
     "                       --set Mode=Triggered, --set \"Low Gain=-1.5 dB\" (repeatable)\n"
     "  --data \"a,b,...\"     apply a data string: the 14 parameter integers, comma-separated\n"
+    "  --preset-file FILE   the preset file that --preset takes its presets from\n"
+    "  --preset NAME        apply a preset of that file as the plug-in does: \"Bank/Name\", or\n"
+    "                       the name alone when no other preset has it (--set applies after it;\n"
+    "                       the demo still sets Mode for each of its files)\n"
+    "  --list-presets FILE  print the presets of FILE, one \"Bank/Name\" a line, and exit\n"
     "  --block N            frames per processing block (default 512, at most 65536)\n"
     "  --out-dir DIR        folder for the demo files\n"
     "  --help               this text\n";
@@ -59,6 +69,7 @@ struct Options {
   std::vector<ParamSetting> settings;
   bool haveData = false;
   int data[kNumParams] = {};
+  std::string presetFile, presetName;
   int block = 512;
   std::string outDir = ".";
   std::vector<std::string> files;
@@ -314,6 +325,18 @@ bool parseArguments(int argc, char** argv, Options& o) {
         return false;
       }
       o.haveData = true;
+    } else if (value("--preset-file", v)) {
+      o.presetFile = v;
+    } else if (value("--preset", v)) {
+      o.presetName = v;
+    } else if (value("--list-presets", v)) {
+      std::vector<RenderPreset> presets;
+      if (!loadRenderPresets(v, presets, error)) {
+        std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
+        std::exit(1);
+      }
+      for (const RenderPreset& p : presets) std::printf("%s\n", p.label.c_str());
+      std::exit(0);
     } else if (value("--block", v)) {
       if (!parseCount(v, kMaxBlock, o.block)) {
         std::fprintf(stderr, "wahwah-render: --block takes a whole number from 1 to %d\n",
@@ -329,6 +352,14 @@ bool parseArguments(int argc, char** argv, Options& o) {
       o.files.push_back(arg);
     }
   }
+  if (o.presetName.empty() != o.presetFile.empty()) {
+    std::fprintf(stderr, "wahwah-render: --preset and --preset-file go together\n");
+    return false;
+  }
+  if (!o.presetName.empty() && o.haveData) {
+    std::fprintf(stderr, "wahwah-render: give either --data or --preset, not both\n");
+    return false;
+  }
   if (o.files.size() == 1 || o.files.size() > 2) {
     std::fprintf(stderr, "wahwah-render: give both IN.wav and OUT.wav, or neither for the demo\n");
     return false;
@@ -341,6 +372,22 @@ bool parseArguments(int argc, char** argv, Options& o) {
 int main(int argc, char** argv) {
   Options options;
   if (!parseArguments(argc, argv, options)) return 2;
+  if (!options.presetName.empty()) {
+    // Before any output exists, so a bad preset leaves nothing behind.
+    std::vector<RenderPreset> presets;
+    std::string error;
+    if (!loadRenderPresets(options.presetFile, presets, error)) {
+      std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
+      return 1;
+    }
+    const RenderPreset* preset = findRenderPreset(presets, options.presetName, error);
+    if (!preset) {
+      std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
+      return 2;
+    }
+    std::copy(std::begin(preset->ints), std::end(preset->ints), options.data);
+    options.haveData = true;
+  }
   signal(SIGINT, removePartial);
   signal(SIGTERM, removePartial);
   return options.files.empty() ? renderDemo(options) : renderFile(options);

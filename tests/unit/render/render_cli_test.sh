@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # The renderer end to end: a render keeps frames, channels and rate; every error exits non-zero
-# and leaves no output file (partial or otherwise) behind.
+# and leaves no output file (partial or otherwise) behind. A preset renders exactly as its data
+# string does.
+#   render_cli_test.sh WAHWAH_RENDER FACTORY_PRESETS_INI   (the second gives the class key)
 set -u
 render=$1
+factory=$2
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 fail() { echo "FAIL: $*"; exit 1; }
@@ -35,4 +38,43 @@ expect_error 2 "$dir/mono.wav" "$dir/bad.wav" --frobnicate
 expect_error 2 "$dir/mono.wav"
 sox -V1 -n -r 8000 -c 3 "$dir/three.wav" trim 0 0.1 || fail "sox"
 expect_error 1 "$dir/three.wav" "$dir/bad.wav"
+
+# Presets: a file of our own, with the plug-in's class key.
+clsid=$(grep -a '^CLSID=' "$factory" | tr -d '\r')
+[ -n "$clsid" ] || fail "no CLSID in $factory"
+printf '[Plug-in]\r\nPluginName=kv:Wahwah\r\n%s\r\n' "$clsid" > "$dir/p.ini"
+printf '[Preset1]\r\nVersion=3\r\nName=Quack\r\nBank=Envelope\r\nData=%s\r\n' \
+  "2,50,400,70,-35,2000,40,-20,120,15,200,-270,140,60" >> "$dir/p.ini"
+printf '[Preset2]\r\nVersion=2\r\nName=Old Heel\r\nBank=\r\nData=%s\r\n' \
+  "0,0,450,60,-32,2200,40,-20,120,200,300,-200,158,0" >> "$dir/p.ini"
+[ "$("$render" --list-presets "$dir/p.ini")" = "$(printf 'Envelope/Quack\nOld Heel')" ] ||
+  fail "--list-presets"
+
+# The samples of two renders are identical (the files' headers hold the time they were written).
+same_samples() { cmp -s <(sox -V1 "$1" -t f32 -) <(sox -V1 "$2" -t f32 -); }
+same_render() {  # data string, then preset arguments: both renders must be identical
+  local data=$1; shift
+  "$render" "$dir/mono.wav" "$dir/by-data.wav" --data "$data" --set "Output=10" || fail "--data"
+  "$render" "$dir/mono.wav" "$dir/by-preset.wav" --preset-file "$dir/p.ini" "$@" \
+    --set "Output=10" || fail "preset render: $*"
+  same_samples "$dir/by-data.wav" "$dir/by-preset.wav" || fail "preset not applied as stored: $*"
+}
+same_render "2,50,400,70,-35,2000,40,-20,120,15,200,-270,140,60" --preset "envelope/quack"
+same_render "2,50,400,70,-35,2000,40,-20,120,15,200,-270,140,60" --preset Quack
+# Before version 3 there was no Mix: such presets play fully wet.
+same_render "0,0,450,60,-32,2200,40,-20,120,200,300,-200,158,100" --preset "Old Heel"
+"$render" "$dir/mono.wav" "$dir/dry.wav" --preset-file "$dir/p.ini" --preset Quack \
+  --set Mix=0 || fail "--set after --preset"
+same_samples "$dir/dry.wav" "$dir/by-preset.wav" && fail "--set did not apply after the preset"
+
+expect_error 1 "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/none.ini" --preset Quack
+expect_error 1 --list-presets "$dir/none.ini"
+expect_error 1 "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/mono.wav" --preset Quack
+expect_error 2 "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/p.ini" --preset Quak
+"$render" "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/p.ini" --preset Quak 2>&1 |
+  grep -q 'Envelope/Quack' || fail "no close names for an unknown preset"
+expect_error 2 "$dir/mono.wav" "$dir/bad.wav" --preset Quack
+expect_error 2 "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/p.ini"
+expect_error 2 "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/p.ini" --preset Quack \
+  --data "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100"
 echo PASS
