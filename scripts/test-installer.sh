@@ -101,6 +101,12 @@ check_installed() {
   local host=$root/build/win$bits/bin/wahwah-host.exe
   if [ -f "$host" ]; then
     check "$bits-bit host loads the installed plug-in" quietly wine "$host" info "$win\\kvWahwahVST.dll"
+    if [ -n "${DISPLAY:-}" ]; then
+      # What the user sees: the editor's Presets menu lists the factory banks.
+      wine "$host" menu "$win\\kvWahwahVST.dll" >"$work/menu.log" 2>&1
+      check "$bits-bit editor's presets menu shows the factory presets" \
+        grep -q "^Pedal Positions >" "$work/menu.log"
+    fi
   fi
 }
 

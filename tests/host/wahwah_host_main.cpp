@@ -3,6 +3,8 @@
 //   wahwah-host show [--seconds N] [--screenshot FILE.bmp] [DLL]
 //                            opens the editor in a window (until closed, or for N seconds) while
 //                            audio runs through the effect, optionally saving what it shows
+//   wahwah-host menu [DLL]   opens the editor, presses Presets and prints the menu it shows
+//                            (what a user would find in an installed plug-in's preset library)
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "editor_host.h"
+#include "modal_ui.h"
 #include "vst_host.h"
 
 namespace {
@@ -18,7 +21,8 @@ namespace {
 int usage() {
   std::fprintf(stderr,
                "usage: wahwah-host info [DLL]\n"
-               "       wahwah-host show [--seconds N] [--screenshot FILE.bmp] [DLL]\n");
+               "       wahwah-host show [--seconds N] [--screenshot FILE.bmp] [DLL]\n"
+               "       wahwah-host menu [DLL]\n");
   return 2;
 }
 
@@ -112,6 +116,43 @@ int show(const std::string& path, int seconds, const std::string& screenshot) {
   return 0;
 }
 
+int presetsMenu(const std::string& path) {
+  testhost::PluginLibrary library;
+  if (!library.load(path)) {
+    std::fprintf(stderr, "wahwah-host: %s\n", library.error().c_str());
+    return 1;
+  }
+  testhost::HostedEffect host(library);
+  if (!host.effect() || !(host.effect()->flags & effFlagsHasEditor)) {
+    std::fprintf(stderr, "wahwah-host: no editor to open\n");
+    return 1;
+  }
+  host.startUp();
+  testhost::EditorHost editor(host);
+  if (!editor.open()) {
+    std::fprintf(stderr, "wahwah-host: the editor did not open\n");
+    return 1;
+  }
+  HWND button = editor.control(10115);  // Presets
+  if (!button) {
+    std::fprintf(stderr, "wahwah-host: the editor has no Presets button\n");
+    return 1;
+  }
+  std::vector<testhost::MenuEntry> seen;
+  testhost::ModalUi ui;
+  ui.menu({}, &seen);  // read the menu, then close it without a choice
+  testhost::activate(editor.frame());
+  SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
+  SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
+  if (!ui.waitDone(5000)) {
+    std::fprintf(stderr, "wahwah-host: no presets menu appeared\n");
+    return 1;
+  }
+  editor.pump();
+  std::fputs(testhost::menuOutline(seen).c_str(), stdout);
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -133,5 +174,6 @@ int main(int argc, char** argv) {
   }
   if (command == "info") return info(dll);
   if (command == "show") return show(dll, seconds, screenshot);
+  if (command == "menu") return presetsMenu(dll);
   return usage();
 }
