@@ -1,10 +1,11 @@
 // The presets menu and the preset manager through the real plug-in: a host loads the DLL, opens
 // the editor, and the user presses Presets; the preset file sits in a temporary folder that the
 // registry names as the plug-in's folder.
-#include <commctrl.h>
-#include <commdlg.h>
 #include <gtest/gtest.h>
 #include <windows.h>
+
+#include <commctrl.h>
+#include <commdlg.h>
 
 #include <cstdio>
 #include <fstream>
