@@ -5,10 +5,12 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -671,6 +673,80 @@ TEST_F(ManagerTest, ImportRefusesAnotherPluginsFileAndAsksAboutDuplicates) {
   EXPECT_EQ(after,
             "*Available kv:Wahwah presets +\n  Funk -\n    Fast\n    Quack\n    Slow\n"
             "  Jazz -\n    Fresh\n  Rock -\n    Bright\n  Clean\n  Old\n");
+}
+
+std::string dialogFolder(HWND dialog) {
+  char shown[MAX_PATH] = {};
+  SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof shown, reinterpret_cast<LPARAM>(shown));
+  return shown;
+}
+
+TEST_F(ManagerTest, FileDialogsOpenInThePresetFolderUntilTheirFirstConfirmedUse) {
+  open(kLibrary);
+  // Somewhere else to choose files in, and a working folder that is neither: a dialog that
+  // fell back to the working folder would show it.
+  const std::string other = folder + "_other";
+  CreateDirectoryA(other.c_str(), nullptr);
+  const std::string incoming = other + "\\incoming.ini";
+  writeAll(incoming, presetFile({{3, "Fresh", "Jazz", "1,2,3"}}));
+  char temp[MAX_PATH];
+  GetTempPathA(sizeof temp, temp);
+  char working[MAX_PATH];
+  GetCurrentDirectoryA(sizeof working, working);
+  SetCurrentDirectoryA(temp);
+
+  struct Use {
+    bool save;
+    const char* choose;  // a file name in `other`, or null to cancel
+    const std::string* expectedFolder;
+    int importUses;  // the counters after the dialog
+    int exportUses;
+  };
+  const Use uses[] = {
+      {false, nullptr, &folder, 0, 0},         // cancelled: still the first use
+      {false, "incoming.ini", &folder, 1, 0},  // the first confirmed import
+      {false, nullptr, &other, 1, 0},          // from then on the folder last used
+      {true, nullptr, &folder, 1, 0},          // export counts on its own
+      {true, "out.ini", &folder, 1, 1},       {true, nullptr, &other, 1, 1},
+  };
+  std::vector<std::string> shown(std::size(uses));
+  std::vector<std::pair<int, int>> counters(std::size(uses));
+  ModalUi ui;
+  presetsMenu(ui, {"Preset Manager..."});
+  manage(ui, [](HWND d) { testhost::pressButton(d, 1500); });
+  for (size_t i = 0; i < std::size(uses); ++i) {
+    ui.dialog([&, i](HWND d) {
+      shown[i] = dialogFolder(d);
+      if (uses[i].choose) {
+        HWND name = GetDlgItem(d, 0x47C);
+        if (!name) name = GetDlgItem(d, 0x480);
+        SetWindowTextA(name, (other + "\\" + uses[i].choose).c_str());
+        testhost::pressButton(d, IDOK);
+      } else {
+        testhost::pressButton(d, IDCANCEL);
+      }
+    });
+    // Back in the manager: the counters, then the next dialog's button.
+    ui.dialog([&, i](HWND d) {
+      counters[i] = {library->importDialogUses, library->exportDialogUses};
+      if (i + 1 < std::size(uses)) {
+        testhost::pressButton(d, uses[i + 1].save ? 1512 : 1500);
+      } else {
+        testhost::pressButton(d, 1514);
+      }
+    });
+  }
+  run(ui);
+  SetCurrentDirectoryA(working);
+  for (size_t i = 0; i < std::size(uses); ++i) {
+    EXPECT_EQ(_stricmp(shown[i].c_str(), uses[i].expectedFolder->c_str()), 0)
+        << "dialog " << i << " showed " << shown[i];
+    EXPECT_EQ(counters[i], std::make_pair(uses[i].importUses, uses[i].exportUses))
+        << "dialog " << i;
+  }
+  DeleteFileA(incoming.c_str());
+  DeleteFileA((other + "\\out.ini").c_str());
+  RemoveDirectoryA(other.c_str());
 }
 
 }  // namespace

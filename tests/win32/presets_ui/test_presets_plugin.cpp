@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <cstdio>
 #include <fstream>
@@ -86,6 +87,7 @@ class PresetsThroughPlugin : public ::testing::Test {
       RegCloseKey(key);
     }
     DeleteFileA(path.c_str());
+    for (const std::string& file : extraFiles) DeleteFileA(file.c_str());
     RemoveDirectoryA(folder.c_str());
   }
 
@@ -118,6 +120,7 @@ class PresetsThroughPlugin : public ::testing::Test {
 
   std::string folder;
   std::string path;
+  std::vector<std::string> extraFiles;  // removed with the folder
   PluginLibrary library;
   std::unique_ptr<HostedEffect> host;
   std::unique_ptr<EditorHost> editor;
@@ -199,6 +202,73 @@ TEST_F(PresetsThroughPlugin, DoubleClickInTheManagerAppliesThePreset) {
   EXPECT_EQ(after[1], "70");
   EXPECT_EQ(after[13], "90");
   EXPECT_EQ(readAll(path), kFile);  // nothing changed, nothing written
+}
+
+// The folder a file dialog shows, as the dialog itself reports it.
+std::string dialogFolder(HWND dialog) {
+  char shown[MAX_PATH] = {};
+  SendMessageA(dialog, CDM_GETFOLDERPATH, sizeof shown, reinterpret_cast<LPARAM>(shown));
+  return shown;
+}
+
+// Types a file name into the system's open dialog and presses Open.
+void chooseFile(HWND dialog, const std::string& file) {
+  HWND name = GetDlgItem(dialog, 0x47C);  // the explorer style's file name box
+  if (!name) name = GetDlgItem(dialog, 0x480);
+  SetWindowTextA(name, file.c_str());
+  testhost::pressButton(dialog, IDOK);
+}
+
+TEST_F(PresetsThroughPlugin, ImportInTheManagerAddsTheFilesPresetsAndSaveWritesThem) {
+  // One preset equal to the library's Slow apart from the letters' case, one new in a new bank.
+  const std::string imported = folder + "\\exchange.ini";
+  extraFiles.push_back(imported);
+  writeAll(
+      imported,
+      "[Plug-in]\r\nPluginName=other name\r\nCLSID=software\\classes\\clsid\\" KV_WAHWAH_CLASS_ID
+      "\r\nDefaultPreset=2\r\n"
+      "[Preset1]\r\nVersion=3\r\nName=SLOW\r\nBank=FUNK\r\n"
+      "Data=0,70,784,74,-11,2020,25,-20,120,200,300,-200,120,90\r\n"
+      "[Preset2]\r\nVersion=2\r\nName=Fresh\r\nBank=Jazz\r\n"
+      "Data=1,20,300,74,-11,2020,25,-20,120,200,300,-200,120,60\r\n");
+  ModalUi ui;
+  std::string title;
+  std::string shownFolder;
+  std::string tree;
+  presetsMenu(ui, {"Preset Manager..."}).dialog([](HWND d) { testhost::pressButton(d, 1500); });
+  ui.dialog([&](HWND d) {
+    title = testhost::windowText(d);
+    shownFolder = dialogFolder(d);
+    chooseFile(d, "exchange.ini");  // a bare name, in the folder the dialog opened in
+  });
+  ui.messageBox(IDYES);  // add SLOW although Slow is there
+  ui.dialog([&](HWND d) {
+    tree = testhost::treeOutline(GetDlgItem(d, 1510));
+    testhost::pressButton(d, IDOK);  // Save
+  });
+  run(ui);
+  EXPECT_EQ(title, "Import Preset(s)");
+  EXPECT_EQ(_stricmp(shownFolder.c_str(), folder.c_str()), 0) << shownFolder;
+  ASSERT_EQ(ui.messages.size(), 1u) << ui.report();
+  EXPECT_EQ(ui.messages[0].text,
+            "The preset \"SLOW\" you are importing already exists in the kv:Wahwah preset "
+            "list.\nDo you want to add it anyway?");
+  EXPECT_NE(tree.find("  Jazz -\n    Fresh\n"), std::string::npos) << tree;
+  EXPECT_NE(tree.find("    Slow\n    SLOW\n"), std::string::npos) << tree;
+
+  std::string text = readAll(path);
+  EXPECT_NE(text.find("PluginName=kv:Wahwah\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Version=2\r\nName=Fresh\r\nBank=Jazz\r\n"
+                      "Data=1,20,300,74,-11,2020,25,-20,120,200,300,-200,120,60\r\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Name=SLOW\r\nBank=FUNK\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Name=Slow\r\nBank=Funk\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("[Preset5]\r\n"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[Preset6]"), std::string::npos) << text;
+  // The new presets are in the menu of the next press.
+  std::string menu = pressPresets({});
+  EXPECT_NE(menu.find("Jazz >\n  Fresh\n"), std::string::npos) << menu;
 }
 
 }  // namespace
