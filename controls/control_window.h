@@ -92,6 +92,25 @@ LRESULT onPaintMessage(HWND window, Compose compose) {
   return 0;
 }
 
+// The messages every class answers alike, and default processing for the rest: the background
+// is never erased (the composition covers all of it), a paint goes through the composition, and
+// WM_DESTROY frees the state record.
+template <class State, class Compose>
+LRESULT commonControlMessage(HWND window, State* state, UINT message, WPARAM wParam,
+                             LPARAM lParam, Compose compose) {
+  switch (message) {
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_PAINT:
+      return onPaintMessage(window, compose);
+    case WM_DESTROY:
+      destroyState(window, state);
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wParam, lParam);
+  }
+}
+
 inline int controlId(HWND window) { return GetDlgCtrlID(window); }
 
 inline LRESULT sendToParent(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

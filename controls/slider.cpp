@@ -259,15 +259,9 @@ LRESULT CALLBACK sliderProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return onPaintMessage(window, [&](HDC dc, int w, int h) { compose(window, s, dc, w, h); });
-    case WM_DESTROY:
-      destroyState(window, s);
-      return 0;
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return commonControlMessage(window, s, message, wParam, lParam,
+                                  [&](HDC dc, int w, int h) { compose(window, s, dc, w, h); });
   }
 }
 

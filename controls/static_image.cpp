@@ -45,17 +45,11 @@ LRESULT imageProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam, bool 
       if (!reportsClicks) break;
       postToParent(window, IMAGE_CLICKED, static_cast<WPARAM>(controlId(window)), lParam);
       return 0;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return onPaintMessage(window, [&](HDC dc, int w, int h) { compose(s, dc, w, h); });
-    case WM_DESTROY:
-      destroyState(window, s);
-      return 0;
     default:
       break;
   }
-  return DefWindowProcA(window, message, wParam, lParam);
+  return commonControlMessage(window, s, message, wParam, lParam,
+                              [&](HDC dc, int w, int h) { compose(s, dc, w, h); });
 }
 
 }  // namespace

@@ -44,15 +44,9 @@ LRESULT CALLBACK staticTextProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_LBUTTONDBLCLK:
       postToParent(window, WM_COMMAND, commandWParam(window, 0), reinterpret_cast<LPARAM>(window));
       return DefWindowProcA(window, message, wParam, lParam);
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return onPaintMessage(window, [&](HDC dc, int w, int h) { compose(window, s, dc, w, h); });
-    case WM_DESTROY:
-      destroyState(window, s);
-      return 0;
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return commonControlMessage(window, s, message, wParam, lParam,
+                                  [&](HDC dc, int w, int h) { compose(window, s, dc, w, h); });
   }
 }
 

@@ -255,15 +255,9 @@ LRESULT CALLBACK valueEditProc(HWND window, UINT message, WPARAM wParam, LPARAM 
       return onKillFocus(window, s);
     case WM_GETDLGCODE:
       return DLGC_WANTARROWS;
-    case WM_ERASEBKGND:
-      return 1;
-    case WM_PAINT:
-      return onPaintMessage(window, [&](HDC dc, int w, int h) { compose(window, s, dc, w, h); });
-    case WM_DESTROY:
-      destroyState(window, s);
-      return 0;
     default:
-      return DefWindowProcA(window, message, wParam, lParam);
+      return commonControlMessage(window, s, message, wParam, lParam,
+                                  [&](HDC dc, int w, int h) { compose(window, s, dc, w, h); });
   }
 }
 
