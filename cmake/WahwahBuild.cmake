@@ -63,3 +63,13 @@ function(wahwah_wine_test name)
   # Focus and activation are shared by every window on the display: one Wine test at a time.
   set_tests_properties(${name} PROPERTIES TIMEOUT 600 LABELS wine RESOURCE_LOCK display)
 endfunction()
+
+# Adds every subfolder of the current folder that has a CMakeLists.txt.
+function(wahwah_add_subfolders)
+  file(GLOB folders LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  foreach(folder ${folders})
+    if(EXISTS ${folder}/CMakeLists.txt)
+      add_subdirectory(${folder})
+    endif()
+  endforeach()
+endfunction()
