@@ -190,13 +190,10 @@
   async function ensureAudio() {
     if (app.audio) return app.audio;
     const context = new AudioContext({ latencyHint: "interactive" });
-    const code = WAHWAH_WORKLET_SOURCE;
-    const url = URL.createObjectURL(new Blob([code], { type: "text/javascript" }));
-    try {
-      await context.audioWorklet.addModule(url);
-    } finally {
-      URL.revokeObjectURL(url);
-    }
+    // A data: address, not a blob: one: a page from file:// has an opaque origin, and Chromium
+    // will not load a worklet from a blob that such an origin made.
+    const url = "data:text/javascript;base64," + btoa(unescape(encodeURIComponent(WAHWAH_WORKLET_SOURCE)));
+    await context.audioWorklet.addModule(url);
     const node = new AudioWorkletNode(context, "wahwah", {
       numberOfInputs: 1,
       numberOfOutputs: 1,

@@ -124,8 +124,9 @@
     v.setUint32(46, frames, true);
     put(50, "data");
     v.setUint32(54, dataSize, true);
-    const out = new Float32Array(buffer, header, frames * count);
-    for (let i = 0; i < frames; i++) for (let c = 0; c < count; c++) out[i * count + c] = channels[c][i];
+    // The samples start at an offset that is no multiple of 4, so no Float32Array can view them.
+    for (let i = 0, p = header; i < frames; i++)
+      for (let c = 0; c < count; c++, p += 4) v.setFloat32(p, channels[c][i], true);
     return buffer;
   }
 

@@ -30,8 +30,10 @@ function serve(dir) {
   });
 }
 
-async function launch() {
+// Downloads land in `downloads`.
+async function launch(downloads) {
   return puppeteer.launch({
+    downloadBehavior: { policy: "allow", downloadPath: downloads },
     executablePath: process.env.CHROMIUM || "/usr/bin/chromium",
     headless: true,
     args: [
@@ -47,7 +49,7 @@ async function launch() {
 }
 
 // A page at `url` with the engine ready; page errors and console errors are collected.
-async function openPage(browser, url, downloads) {
+async function openPage(browser, url) {
   const page = await browser.newPage();
   page.problems = [];
   page.on("pageerror", (e) => page.problems.push(String(e)));
@@ -60,10 +62,6 @@ async function openPage(browser, url, downloads) {
       page.problems.push("network request: " + u);
   });
   await page.setViewport({ width: 1280, height: 860 });
-  if (downloads) {
-    const cdp = await page.createCDPSession();
-    await cdp.send("Browser.setDownloadBehavior", { behavior: "allow", downloadPath: downloads });
-  }
   await page.goto(url, { waitUntil: "load" });
   await page.waitForSelector("body[data-ready=true]", { timeout: 20000 });
   return page;
