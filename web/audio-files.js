@@ -136,26 +136,24 @@
     return peak;
   }
 
-  // A biquad of the K-weighting made for `rate` (the published 48 kHz filters, by their
-  // analogue prototypes, so any rate gets the same curve).
+  // The two biquads of the K-weighting for `rate`: the published 48 kHz filters come from a
+  // shelf and a high-pass in the bilinear transform, and the same prototypes give any rate.
   function kWeighting(rate) {
     const shelf = (() => {
-      const g = 3.99984385397, q = 0.7071752369554193, fc = 1681.9744509555319;
-      const a = Math.pow(10, g / 40), w = (2 * Math.PI * fc) / rate;
-      const alpha = Math.sin(w) / (2 * q), c = Math.cos(w), s = 2 * Math.sqrt(a) * alpha;
-      return norm(a * (a + 1 + (a - 1) * c + s), -2 * a * (a - 1 + (a + 1) * c), a * (a + 1 + (a - 1) * c - s),
-        a + 1 - (a - 1) * c + s, 2 * (a - 1 - (a + 1) * c), a + 1 - (a - 1) * c - s);
+      const f0 = 1681.974450955533, g = 3.999843853973347, q = 0.7071752369554196;
+      const k = Math.tan((Math.PI * f0) / rate);
+      const vh = Math.pow(10, g / 20), vb = Math.pow(vh, 0.4996667741545416);
+      const a0 = 1 + k / q + k * k;
+      return { b0: (vh + (vb * k) / q + k * k) / a0, b1: (2 * (k * k - vh)) / a0, b2: (vh - (vb * k) / q + k * k) / a0,
+        a1: (2 * (k * k - 1)) / a0, a2: (1 - k / q + k * k) / a0 };
     })();
     const highPass = (() => {
-      const q = 0.5003270373253953, fc = 38.13547087613982;
-      const w = (2 * Math.PI * fc) / rate, alpha = Math.sin(w) / (2 * q), c = Math.cos(w);
-      return norm((1 + c) / 2, -(1 + c), (1 + c) / 2, 1 + alpha, -2 * c, 1 - alpha);
+      const f0 = 38.13547087602444, q = 0.5003270373238773;
+      const k = Math.tan((Math.PI * f0) / rate);
+      const a0 = 1 + k / q + k * k;
+      return { b0: 1, b1: -2, b2: 1, a1: (2 * (k * k - 1)) / a0, a2: (1 - k / q + k * k) / a0 };
     })();
     return [shelf, highPass];
-  }
-
-  function norm(b0, b1, b2, a0, a1, a2) {
-    return { b0: b0 / a0, b1: b1 / a0, b2: b2 / a0, a1: a1 / a0, a2: a2 / a0 };
   }
 
   function filter(x, f) {

@@ -117,9 +117,7 @@ WAH_EXPORT const char* wah_param_unit(int index) {
   return validIndex(index) ? kParams[index].label : "";
 }
 WAH_EXPORT int wah_param_min(int index) { return validIndex(index) ? kParams[index].minimum : 0; }
-WAH_EXPORT int wah_param_max(int index) {
-  return validIndex(index) ? kParams[index].maximum() : 0;
-}
+WAH_EXPORT int wah_param_max(int index) { return validIndex(index) ? kParams[index].maximum() : 0; }
 WAH_EXPORT int wah_param_default(int index) {
   return validIndex(index) ? kParams[index].defaultInt : 0;
 }
