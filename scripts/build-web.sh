@@ -14,13 +14,8 @@ if ! command -v emcc >/dev/null; then
   echo "build-web: emcc not found (Debian package emscripten; scripts/setup.sh installs it)" >&2
   exit 1
 fi
-# Debian's emscripten ships its system libraries prebuilt in a frozen cache. Should a build need
-# one that is not there, a writable cache in the build tree takes over, so nothing is fetched and
-# nothing outside the tree is written.
-if ! emcc --version >/dev/null 2>&1; then
-  export EM_CACHE="$build/em-cache"
-fi
-
+# Debian's emscripten ships its system libraries prebuilt, in a frozen cache under /usr/share:
+# nothing is built into a cache or fetched, and no user needs write access there.
 sources=(
   effect/audio_effect.cpp effect/parameters.cpp effect/wahwah_effect.cpp effect/wahwah_process.cpp
   effect/no_editor.cpp editor/editor_text.cpp tools/render/demo_signal.cpp web/wahwah_wasm.cpp

@@ -170,17 +170,19 @@
   // shorter than one 400 ms block).
   function loudness(rate, channels) {
     const stages = kWeighting(rate);
-    const weighted = channels.map((ch) => stages.reduce(filter, ch));
+    // Running sums of the weighted squares give every 400 ms block's power in one step.
+    const sums = channels.map((ch) => {
+      const y = stages.reduce(filter, ch);
+      const sum = new Float64Array(y.length + 1);
+      for (let i = 0; i < y.length; i++) sum[i + 1] = sum[i] + y[i] * y[i];
+      return sum;
+    });
     const block = Math.round(0.4 * rate), hop = Math.round(0.1 * rate);
     const powers = [];
-    for (let start = 0; start + block <= weighted[0].length; start += hop) {
-      let sum = 0;
-      for (const ch of weighted) {
-        let s = 0;
-        for (let i = start; i < start + block; i++) s += ch[i] * ch[i];
-        sum += s / block;
-      }
-      powers.push(sum);
+    for (let start = 0; start + block < sums[0].length; start += hop) {
+      let power = 0;
+      for (const sum of sums) power += (sum[start + block] - sum[start]) / block;
+      powers.push(power);
     }
     const lufs = (p) => -0.691 + 10 * Math.log10(p);
     const mean = (list) => list.reduce((a, b) => a + b, 0) / list.length;

@@ -137,20 +137,38 @@
       return c;
     }
 
+    // The module's four audio buffers, made afresh only when its memory has grown (which
+    // replaces the memory's buffer), so processing on the audio thread creates no objects.
+    buffers() {
+      const memory = this.x.memory.buffer;
+      if (this.memory !== memory) {
+        const e = this.engine;
+        const x = this.x;
+        this.memory = memory;
+        this.views = [0, 1].map((c) => e.floats(x.wah_input(this.handle, c), e.maxFrames))
+          .concat([0, 1].map((c) => e.floats(x.wah_output(this.handle, c), e.maxFrames)));
+      }
+      return this.views;
+    }
+
     // Processes `frames` samples of inL/inR from `offset` into outL/outR at the same offset, in
-    // blocks of at most maxFrames. The views are made afresh for every block: memory may grow.
+    // blocks of at most maxFrames.
     process(inL, inR, outL, outR, offset, frames) {
-      const x = this.x;
-      const e = this.engine;
-      const max = e.maxFrames;
+      const max = this.engine.maxFrames;
       for (let done = 0; done < frames; ) {
         const n = Math.min(max, frames - done);
         const at = offset + done;
-        e.floats(x.wah_input(this.handle, 0), n).set(inL.subarray(at, at + n));
-        e.floats(x.wah_input(this.handle, 1), n).set(inR.subarray(at, at + n));
-        x.wah_process(this.handle, n);
-        outL.set(e.floats(x.wah_output(this.handle, 0), n), at);
-        outR.set(e.floats(x.wah_output(this.handle, 1), n), at);
+        const [l, r] = this.buffers();
+        for (let i = 0; i < n; i++) {
+          l[i] = inL[at + i];
+          r[i] = inR[at + i];
+        }
+        this.x.wah_process(this.handle, n);
+        const [, , ol, or] = this.buffers();
+        for (let i = 0; i < n; i++) {
+          outL[at + i] = ol[i];
+          outR[at + i] = or[i];
+        }
         done += n;
       }
     }

@@ -52,6 +52,13 @@ function assertSameSamples(actual, expected, what) {
   });
 }
 
+// Picks a file with the page's file chooser and waits until it is the sound.
+async function choose(page, file) {
+  await page.$("#file").then((input) => input.uploadFile(file));
+  await page.waitForFunction((n) => window.wahwahApp.source === "file" && window.wahwahApp.sources.file.name === n,
+    {}, path.basename(file));
+}
+
 async function choosePreset(page, label) {
   const value = await page.$eval("#preset", (s, l) => {
     const o = [...s.options].find((x) => x.dataset.label === l);
@@ -152,11 +159,31 @@ describe("the web page", () => {
   test("renders a chosen mono 16-bit WAV at 48 kHz exactly as wahwah-render does", async () => {
     const file = path.join(work, "mono48k.wav");
     fs.writeFileSync(file, monoTestWav(48000, 2.5));
-    await page.$("#file").then((input) => input.uploadFile(file));
-    await page.waitForFunction(() => window.wahwahApp.source === "file");
+    await choose(page, file);
     await choosePreset(page, "Envelope/Guitar Funk");
     const expected = nativeRender(file, path.join(work, "native-mono.wav"), "Envelope/Guitar Funk");
-    assertSameSamples(await renderDownload(page), expected, "mono file");
+    assertSameSamples(await renderDownload(page), expected, "mono WAV");
+    await page.click("input[name=source][value=demo]");
+  });
+
+  test("renders a file the browser decodes exactly as wahwah-render renders the decoded samples", async () => {
+    // FLAC, decoded by the browser; the decoder scales 16-bit samples its own way, so the
+    // reference is the decoded sound itself, which Bypass renders unchanged.
+    const wav = path.join(work, "for-flac.wav");
+    const flac = path.join(work, "stereo.flac");
+    fs.writeFileSync(wav, monoTestWav(48000, 2));
+    execFileSync("sox", [wav, "-c", "2", flac]);
+    await choose(page, flac);
+    await page.click("#bypass");
+    const decodedFile = path.join(work, "decoded.wav");
+    const decoded = await renderDownload(page);
+    fs.copyFileSync(path.join(downloads, "stereo-wahwah.wav"), decodedFile);
+    await page.click("#bypass");
+    const source = readWav(fs.readFileSync(wav)).channels[0];
+    decoded.channels.forEach((ch) => ch.forEach((v, i) => assert.ok(Math.abs(v - source[i]) <= 1 / 32767, "decoded sample " + i)));
+    await choosePreset(page, "Tempo Sweeps/House 128 BPM");
+    const expected = nativeRender(decodedFile, path.join(work, "native-flac.wav"), "Tempo Sweeps/House 128 BPM");
+    assertSameSamples(await renderDownload(page), expected, "FLAC");
     await page.click("input[name=source][value=demo]");
   });
 
