@@ -31,8 +31,8 @@ count() {
 # Adds the counts of a log of Node's test runner.
 count_node() {
   local p f
-  p=$(grep -E '^[^[:alnum:][:space:]]+ pass [0-9]+$' "$1" | tail -n 1 | grep -oE '[0-9]+$')
-  f=$(grep -E '^[^[:alnum:][:space:]]+ fail [0-9]+$' "$1" | tail -n 1 | grep -oE '[0-9]+$')
+  p=$(grep -E '^[^ ]+ pass [0-9]+$' "$1" | tail -n 1 | grep -oE '[0-9]+$')
+  f=$(grep -E '^[^ ]+ fail [0-9]+$' "$1" | tail -n 1 | grep -oE '[0-9]+$')
   passed=$((passed + ${p:-0}))
   failed=$((failed + ${f:-0}))
 }
