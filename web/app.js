@@ -318,15 +318,10 @@
     return 10 * Math.log10((nr * nr + ni * ni) / (dr * dr + di * di) + 1e-30);
   }
 
-  // Canvases draw at their own resolution; the page scales them to its layout.
-  function fit(canvas) {
-    return canvas.getContext("2d");
-  }
-
   function drawResponse() {
     if (!app.engine) return;
     const canvas = $("response");
-    const g = fit(canvas);
+    const g = canvas.getContext("2d");
     const W = canvas.width, H = canvas.height;
     const plot = { x: 44, y: 8, w: W - 64, h: H - 30 };
     const s = currentSignal();
@@ -403,7 +398,7 @@
 
   function drawSweep() {
     const canvas = $("sweep");
-    const g = fit(canvas);
+    const g = canvas.getContext("2d");
     const W = canvas.width, H = canvas.height;
     const plot = { x: 38, y: 8, w: W - 46, h: H - 16 };
     g.clearRect(0, 0, W, H);
@@ -434,7 +429,7 @@
 
   function drawMeters() {
     const canvas = $("meters");
-    const g = fit(canvas);
+    const g = canvas.getContext("2d");
     const W = canvas.width, H = canvas.height;
     const now = performance.now() / 1000;
     const dbLow = -60, dbHigh = 6;
@@ -573,6 +568,7 @@
     $("render").addEventListener("click", render);
     document.querySelectorAll("input[name=source]").forEach((r) =>
       r.addEventListener("change", () => chooseSource(r.value)));
+    $("choose").addEventListener("click", () => $("file").click());
     $("file").addEventListener("change", (e) => {
       if (e.target.files[0]) takeFile(e.target.files[0]);
       e.target.value = "";
