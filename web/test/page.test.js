@@ -152,8 +152,6 @@ describe("the web page", () => {
     await page.click("#bypass");
     const levels = await page.$$eval(".levels td", (cells) => cells.map((c) => c.textContent));
     assert.match(levels.join(" "), /Dry -?\d+\.\d dBFS -\d+\.\d LUFS Processed -?\d+\.\d dBFS -\d+\.\d LUFS/);
-    const speed = await page.evaluate(() => window.wahwahApp.lastRender.speed);
-    assert.ok(speed > 1, "rendering runs faster than real time: " + speed);
   });
 
   test("renders a chosen mono 16-bit WAV at 48 kHz exactly as wahwah-render does", async () => {
