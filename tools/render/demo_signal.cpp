@@ -93,8 +93,9 @@ void hat(StereoSignal& out, int start, float rate, float gain, double decay, uin
   }
 }
 
-// One bass note, as a finger plucks it: a saw-like set of harmonics whose upper ones die away
-// faster, stopped by the finger after `held` samples with a short fade.
+// One bass note, as a finger plucks it: the harmonics of a string plucked a fifth of the way
+// along by a soft fingertip, the upper ones dying away faster, stopped after `held` samples
+// with a short fade.
 void bassNote(std::vector<float>& out, int start, int held, double frequency, double rate,
               float gain) {
   const int fade = static_cast<int>(0.012 * rate);
@@ -104,7 +105,8 @@ void bassNote(std::vector<float>& out, int start, int held, double frequency, do
     const double step = 2.0 * kPi * k * frequency / rate;
     const double decay = std::exp(-(2.0 + 1.5 * k) / rate);
     const double c = std::cos(step) * decay, s = std::sin(step) * decay;
-    // Plucked a fifth of the way along, by a soft finger that leaves few highs.
+    // Every fifth harmonic has a node where the string is plucked; the fingertip is a gentle
+    // low-pass.
     const double fingered = 1.0 / (1.0 + std::pow(k * frequency / 700.0, 2.0));
     double re = std::fabs(std::sin(k * kPi * 0.2)) / k * fingered, im = 0.0;
     for (int i = 0; i < length; ++i) {
