@@ -51,8 +51,8 @@ const char kUsage[] =
     "  --list-presets FILE  print the presets of FILE, one \"Bank/Name\" a line, and exit\n"
     "  --signal NAME        a built-in signal in place of IN.wav (6 s, 44100 Hz, stereo, peaking\n"
     "                       at -1 dBFS): guitar, drums or bass; without OUT.wav, the demo of it\n"
-    "  --levels             print the peak and RMS level of the input and the output (dBFS, both\n"
-    "                       channels together, beyond 0 dBFS too)\n"
+    "  --levels             print the peak and RMS level of the input and the output of a\n"
+    "                       render (dBFS, both channels together, beyond 0 dBFS too)\n"
     "  --block N            frames per processing block (default 512, at most 65536)\n"
     "  --out-dir DIR        folder for the demo files\n"
     "  --help               this text\n";
@@ -418,6 +418,10 @@ bool parseArguments(int argc, char** argv, Options& o) {
   }
   if (!o.presetName.empty() && o.haveData) {
     std::fprintf(stderr, "wahwah-render: give either --data or --preset, not both\n");
+    return false;
+  }
+  if (o.levels && o.files.empty()) {
+    std::fprintf(stderr, "wahwah-render: --levels measures one render: give OUT.wav\n");
     return false;
   }
   if (o.haveSignal && o.files.size() > 1) {

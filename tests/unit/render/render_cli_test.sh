@@ -84,6 +84,7 @@ mkdir "$dir/sig" && "$render" --signal guitar --out-dir "$dir/sig" >/dev/null ||
   fail "the guitar demo does not peak at -1 dBFS"
 expect_error 2 --signal piano "$dir/bad.wav"
 expect_error 2 --signal guitar "$dir/mono.wav" "$dir/bad.wav"
+expect_error 2 --signal guitar --levels --out-dir "$dir/sig"
 
 expect_error 1 "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/none.ini" --preset Quack
 expect_error 1 --list-presets "$dir/none.ini"
