@@ -63,12 +63,13 @@ part() { sox -V1 "$1" -t f32 - trim "$2"s "$3"; }
 cmp -s <(part "$dir/jump.wav" 48000 -0) <(part "$dir/tone.wav" 48000 -0) || fail "not dry after 1 s"
 cmp -s <(part "$dir/jump.wav" 47968 32s) <(part "$dir/tone.wav" 47968 32s) && fail "dry before 1 s"
 # A pedal sweep in Manual mode: heel from the start, toe at 1 s, heel at 2 s; the filter follows
-# with its glide.
+# with its glide. A second lane moves High Freq from 2 to 3 kHz at 1 s.
 "$render" "$dir/tone.wav" "$dir/sweep.wav" --set Mode=Manual --set "Low Freq=400" \
-  --set "High Freq=2 kHz" --automate "Wah=0s:0,1s:100,2s:0" --print-sweep >"$dir/sweep.txt" ||
+  --automate "High Freq=0:2 kHz,1s:2k,1s:3k" --automate "Wah=0s:0,1s:100,2s:0" --print-sweep \
+  >"$dir/sweep.txt" ||
   fail "sweep render"
 awk 'function near(t, lo, hi) { return $1 == t && ($3 < lo || $3 > hi) }
-  near("0.0007", 400, 405) || near("0.5000", 1100, 1300) || near("1.0000", 1950, 2000) || near("1.5000", 1200, 1400) ||
+  near("0.0007", 400, 405) || near("0.5000", 1100, 1300) || near("1.0000", 1950, 2000) || near("1.5000", 1700, 1850) ||
   near("2.0000", 400, 420) { print "sweep off at " $0; bad = 1 }
   END { exit bad || NR != 3000 }' "$dir/sweep.txt" || fail "sweep positions"
 
