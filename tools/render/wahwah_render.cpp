@@ -2,6 +2,7 @@
 //
 //   wahwah-render [options] IN.wav OUT.wav
 //   wahwah-render [options] [--out-dir DIR]        (the demo)
+//   wahwah-render [options] --signal NAME OUT.wav  (a built-in signal)
 //   wahwah-render --list-presets FILE
 //
 // The output is written to a temporary file beside the target and renamed into place only when
@@ -21,6 +22,7 @@
 #include <vector>
 
 #include "demo_signal.h"
+#include "level_meter.h"
 #include "render_options.h"
 #include "render_presets.h"
 #include "wah_engine.h"
@@ -31,6 +33,7 @@ namespace {
 const char kUsage[] =
     "usage: wahwah-render [options] IN.wav OUT.wav\n"
     "       wahwah-render [options] [--out-dir DIR]   (no files: render the demo)\n"
+    "       wahwah-render [options] --signal NAME OUT.wav\n"
     "       wahwah-render --list-presets FILE         (the presets of a preset file)\n"
     "\n"
     "Runs IN.wav (mono or stereo, at its own sample rate of 1000 Hz or more) through kv:Wahwah\n"
@@ -57,6 +60,10 @@ const char kUsage[] =
     "                       the name alone when no other preset has it (--set applies after it;\n"
     "                       the demo still sets Mode for each of its files)\n"
     "  --list-presets FILE  print the presets of FILE, one \"Bank/Name\" a line, and exit\n"
+    "  --signal NAME        a built-in signal in place of IN.wav (6 s, 44100 Hz, stereo, peaking\n"
+    "                       at -1 dBFS): guitar, drums or bass; without OUT.wav, the demo of it\n"
+    "  --levels             print the peak and RMS level of the input and the output of a\n"
+    "                       render (dBFS, both channels together, beyond 0 dBFS too)\n"
     "  --block N            frames per processing block (default 512, at most 65536)\n"
     "  --print-sweep        print where the filter is after every 32 frames: the time in\n"
     "                       seconds, the sweep position (0 Low .. 1 High) the effect reports\n"
@@ -89,6 +96,9 @@ struct Options {
   bool haveData = false;
   int data[kNumParams] = {};
   std::string presetFile, presetName;
+  bool haveSignal = false;
+  DemoSignal signal = DemoSignal::Guitar;
+  bool levels = false;
   int block = 512;
   std::string outDir = ".";
   std::vector<std::string> files;
@@ -153,6 +163,11 @@ class WavWriter {
   std::string path;
   SNDFILE* file = nullptr;
 };
+
+void printLevels(const LevelMeter& in, const LevelMeter& out) {
+  std::printf("input  peak %+7.2f dBFS  RMS %+7.2f dBFS\n", in.peakDb(), in.rmsDb());
+  std::printf("output peak %+7.2f dBFS  RMS %+7.2f dBFS\n", out.peakDb(), out.rmsDb());
+}
 
 struct Instance {
   AEffect* record = createWahwahInstance(host);
@@ -250,6 +265,7 @@ int renderFile(const Options& o) {
   const size_t block = static_cast<size_t>(o.block);
   std::vector<float> frames(block * 2), l(block), r(block), outL(block), outR(block);
   Progress progress(info.frames, info.samplerate);
+  LevelMeter inLevel, outLevel;
   sf_count_t done = 0;
   for (;;) {
     const sf_count_t got = sf_readf_float(in, frames.data(), static_cast<sf_count_t>(block));
@@ -273,6 +289,8 @@ int renderFile(const Options& o) {
         if (o.printSweep) printSweep(effect.fx(), frame + static_cast<sf_count_t>(m), rate);
       }
     }
+    inLevel.add(l.data(), r.data(), n);
+    outLevel.add(outL.data(), channels == 2 ? outR.data() : outL.data(), n);
     for (size_t i = 0; i < n; ++i) {
       frames[i * channels] = outL[i];
       if (channels == 2) frames[i * 2 + 1] = outR[i];
@@ -296,11 +314,12 @@ int renderFile(const Options& o) {
     std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
     return 1;
   }
+  if (o.levels) printLevels(inLevel, outLevel);
   return 0;
 }
 
 bool writeStereo(const std::string& path, int rate, const std::vector<float>& l,
-                 const std::vector<float>& r) {
+                 const std::vector<float>& r, bool announce = true) {
   std::string error;
   WavWriter w;
   std::vector<float> frames(l.size() * 2);
@@ -314,13 +333,45 @@ bool writeStereo(const std::string& path, int rate, const std::vector<float>& l,
                  error.empty() ? ("writing " + path + " failed").c_str() : error.c_str());
     return false;
   }
-  std::printf("%s\n", path.c_str());
+  if (announce) std::printf("%s\n", path.c_str());
   return true;
 }
 
+constexpr int kDemoRate = 44100;
+constexpr double kDemoSeconds = 6.0;
+// -1 dBFS: loud, as a recording normalised for mixing is, with room for a small rise.
+constexpr float kSignalPeak = 0.8912509f;
+
+StereoSignal demoInput(const Options& o) {
+  if (!o.haveSignal) return pluckedChords(static_cast<float>(kDemoRate), kDemoSeconds);
+  return demoSignal(o.signal, static_cast<float>(kDemoRate), kDemoSeconds, kSignalPeak);
+}
+
+int renderSignal(const Options& o) {
+  StereoSignal in = demoInput(o);
+  Instance effect;
+  effect.setUp(o, static_cast<float>(kDemoRate));
+  const size_t frames = in.left.size();
+  const size_t block = static_cast<size_t>(o.block);
+  std::vector<float> outL(frames), outR(frames);
+  for (size_t at = 0; at < frames; at += block) {
+    const size_t n = frames - at < block ? frames - at : block;
+    effect.process(in.left.data() + at, in.right.data() + at, outL.data() + at, outR.data() + at,
+                   static_cast<int>(n));
+  }
+  if (!writeStereo(o.files[0], kDemoRate, outL, outR, false)) return 1;
+  if (o.levels) {
+    LevelMeter inLevel, outLevel;
+    inLevel.add(in.left.data(), in.right.data(), frames);
+    outLevel.add(outL.data(), outR.data(), frames);
+    printLevels(inLevel, outLevel);
+  }
+  return 0;
+}
+
 int renderDemo(const Options& o) {
-  constexpr int kRate = 44100;
-  StereoSignal demo = pluckedChords(static_cast<float>(kRate), 6.0);
+  constexpr int kRate = kDemoRate;
+  StereoSignal demo = demoInput(o);
   const std::string dir = o.outDir.empty() ? "." : o.outDir;
   if (!writeStereo(dir + "/demo-input.wav", kRate, demo.left, demo.right)) return 1;
   const char* names[3] = {"manual", "auto", "triggered"};
@@ -409,6 +460,15 @@ bool parseArguments(int argc, char** argv, Options& o) {
       }
       for (const RenderPreset& p : presets) std::printf("%s\n", p.label.c_str());
       std::exit(0);
+    } else if (value("--signal", v)) {
+      if (!demoSignalByName(v, o.signal)) {
+        std::fprintf(stderr, "wahwah-render: no signal '%s'; there are %s\n", v.c_str(),
+                     kDemoSignalNames);
+        return false;
+      }
+      o.haveSignal = true;
+    } else if (arg == "--levels") {
+      o.levels = true;
     } else if (value("--block", v)) {
       if (!parseCount(v, kMaxBlock, o.block)) {
         std::fprintf(stderr, "wahwah-render: --block takes a whole number from 1 to %d\n",
@@ -432,11 +492,23 @@ bool parseArguments(int argc, char** argv, Options& o) {
     std::fprintf(stderr, "wahwah-render: give either --data or --preset, not both\n");
     return false;
   }
+  if (o.levels && o.files.empty()) {
+    std::fprintf(stderr, "wahwah-render: --levels measures one render: give OUT.wav\n");
+    return false;
+  }
   if (o.files.empty() && (!o.lanes.empty() || o.printSweep)) {
     std::fprintf(stderr, "wahwah-render: --automate and --print-sweep need IN.wav and OUT.wav\n");
     return false;
   }
-  if (o.files.size() == 1 || o.files.size() > 2) {
+  if (o.haveSignal && (!o.lanes.empty() || o.printSweep)) {
+    std::fprintf(stderr, "wahwah-render: --automate and --print-sweep take IN.wav, not --signal\n");
+    return false;
+  }
+  if (o.haveSignal && o.files.size() > 1) {
+    std::fprintf(stderr, "wahwah-render: --signal takes the place of IN.wav: give OUT.wav only\n");
+    return false;
+  }
+  if (!o.haveSignal && (o.files.size() == 1 || o.files.size() > 2)) {
     std::fprintf(stderr, "wahwah-render: give both IN.wav and OUT.wav, or neither for the demo\n");
     return false;
   }
@@ -466,5 +538,6 @@ int main(int argc, char** argv) {
   }
   signal(SIGINT, removePartial);
   signal(SIGTERM, removePartial);
-  return options.files.empty() ? renderDemo(options) : renderFile(options);
+  if (options.files.empty()) return renderDemo(options);
+  return options.haveSignal ? renderSignal(options) : renderFile(options);
 }

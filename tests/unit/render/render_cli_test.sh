@@ -101,6 +101,26 @@ same_render "0,0,450,60,-32,2200,40,-20,120,200,300,-200,158,100" --preset "Old 
   --set Mix=0 || fail "--set after --preset"
 same_samples "$dir/dry.wav" "$dir/by-preset.wav" && fail "--set did not apply after the preset"
 
+# Built-in signals in place of IN.wav, peaking at -1 dBFS; --levels measures in float, so the
+# output's peak shows beyond 0 dBFS too.
+levels=$("$render" --signal drums --set "Output=36" --set "High Gain=6" --levels "$dir/drums.wav") || fail "--signal"
+[ "$(soxi -V1 -c "$dir/drums.wav")" = 2 ] && [ "$(soxi -V1 -r "$dir/drums.wav")" = 44100 ] ||
+  fail "--signal output format"
+grep -q '^input  peak   -1.00 dBFS' <<<"$levels" || fail "--signal peak: $levels"
+out_peak=$(awk '/^output/ {print $3}' <<<"$levels")
+awk -v p="$out_peak" 'BEGIN {exit !(p > 3)}' || fail "an over measured as $out_peak dBFS"
+"$render" --signal bass --set Mix=0 "$dir/bass.wav" || fail "--signal bass"
+"$render" --signal bass --set Mix=0 "$dir/bass2.wav" || fail "--signal bass"
+same_samples "$dir/bass.wav" "$dir/bass2.wav" || fail "the bass differs between runs"
+"$render" --signal guitar --out-dir "$dir/sig" >/dev/null 2>&1 && fail "demo into a missing folder"
+mkdir "$dir/sig" && "$render" --signal guitar --out-dir "$dir/sig" >/dev/null || fail "signal demo"
+[ "$("$render" --levels "$dir/sig/demo-input.wav" "$dir/x.wav" | awk '/^input/ {print $3}')" = -1.00 ] ||
+  fail "the guitar demo does not peak at -1 dBFS"
+expect_error 2 --signal piano "$dir/bad.wav"
+expect_error 2 --signal guitar "$dir/mono.wav" "$dir/bad.wav"
+expect_error 2 --signal guitar --levels --out-dir "$dir/sig"
+expect_error 2 --signal guitar --automate "Wah=0:0,1:100" "$dir/bad.wav"
+
 expect_error 1 "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/none.ini" --preset Quack
 expect_error 1 --list-presets "$dir/none.ini"
 expect_error 1 "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/mono.wav" --preset Quack
