@@ -61,6 +61,9 @@ count "$logs/win64.log"
 step web bash scripts/web-tests.sh
 count_node "$logs/web.log"
 
+# The factory presets' levels on the renderer's own guitar, drums and bass (release build).
+step factory-presets bash scripts/render-factory-presets.sh "$root/build/factory-presets"
+
 for check in scripts/check-artwork.sh; do
   [ -f "$check" ] && step "$(basename "$check" .sh)" bash "$check"
 done
