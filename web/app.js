@@ -7,8 +7,9 @@
 (function () {
   const $ = (id) => document.getElementById(id);
   const files = WahwahAudioFiles;
-  const DEMO_RATE = 44100;
-  const DEMO_SECONDS = 6;
+  // The built-in signals as wahwah-render --signal makes them.
+  const SIGNAL_RATE = 44100;
+  const SIGNAL_SECONDS = 6;
   const RENDER_CHUNK = 1 << 16;
 
   const app = {
@@ -18,8 +19,9 @@
     ints: [],
     bypass: false,
     presets: [],
-    sources: { demo: null, file: null },
-    source: "demo",
+    sources: { signal: null, file: null },
+    signals: new Map(),
+    source: "signal",
     audio: null, // { context, node, player }
     live: null, // the worklet's last report
     sweepTrace: [],
@@ -178,6 +180,27 @@
     say(sound.note ? `${what}; ${sound.note}.` : what + ".", Boolean(sound.note));
   }
 
+  function buildSignals() {
+    const select = $("signal");
+    for (const name of app.engine.signalNames())
+      select.add(new Option(name[0].toUpperCase() + name.slice(1), name));
+    pickSignal(select.value);
+    select.addEventListener("change", async () => {
+      pickSignal(select.value);
+      document.querySelector("input[name=source][value=signal]").checked = true;
+      await chooseSource("signal");
+    });
+  }
+
+  // Made when first chosen, then kept.
+  function pickSignal(name) {
+    if (!app.signals.has(name)) {
+      const s = app.engine.demoSignal(name, SIGNAL_RATE, SIGNAL_SECONDS);
+      app.signals.set(name, { name, rate: s.rate, left: s.left, right: s.right, channels: 2 });
+    }
+    app.sources.signal = app.signals.get(name);
+  }
+
   async function chooseSource(name) {
     app.source = name;
     $("render").disabled = name === "input";
@@ -325,7 +348,7 @@
     const W = canvas.width, H = canvas.height;
     const plot = { x: 44, y: 8, w: W - 64, h: H - 30 };
     const s = currentSignal();
-    const rate = s ? s.rate : app.audio ? app.audio.context.sampleRate : DEMO_RATE;
+    const rate = s ? s.rate : app.audio ? app.audio.context.sampleRate : SIGNAL_RATE;
     if (app.probeRate !== rate) {
       app.probe.setSampleRate(rate);
       app.probeRate = rate;
@@ -477,7 +500,7 @@
   async function render() {
     const s = currentSignal();
     if (!s) {
-      say("Render needs the demo or a file: live input cannot be rendered.", true);
+      say("Render needs a built-in signal or a file: live input cannot be rendered.", true);
       return;
     }
     const button = $("render");
@@ -547,10 +570,9 @@
     app.params = app.engine.params();
     app.ints = app.params.map((p) => p.defaultValue);
     app.presets = parseWahwahPresets(WAHWAH_PRESETS_INI, app.params);
-    app.probe = app.engine.effect(DEMO_RATE);
-    app.probeRate = DEMO_RATE;
-    const demo = app.engine.demoSignal(DEMO_RATE, DEMO_SECONDS);
-    app.sources.demo = { name: "demo", rate: demo.rate, left: demo.left, right: demo.right, channels: 2 };
+    app.probe = app.engine.effect(SIGNAL_RATE);
+    app.probeRate = SIGNAL_RATE;
+    buildSignals();
     buildControls();
     buildPresets();
     showAll();
@@ -594,7 +616,7 @@
     drawResponse();
     requestAnimationFrame(frame);
     document.body.dataset.ready = "true";
-    say("Ready: press Play to hear the demo, drop a file of your own, or pick a preset.");
+    say("Ready: press Play to hear the guitar, pick another built-in signal or a preset, or drop a file of your own.");
   }
 
   start();

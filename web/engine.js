@@ -68,29 +68,39 @@
       return this.text(this.x.wah_format(index, value));
     }
 
-    // A typed text read as the parameter's box reads it; NaN when it does not fit the buffer.
-    parse(index, typed) {
+    // Writes `text` into the module's text buffer; false when it does not fit.
+    putText(text) {
       const room = this.x.wah_text_room();
-      if (typed.length >= room) return NaN;
+      if (text.length >= room) return false;
       const bytes = new Uint8Array(this.x.memory.buffer, this.x.wah_text_buffer(), room);
-      for (let i = 0; i < typed.length; i++) {
-        const c = typed.charCodeAt(i);
+      for (let i = 0; i < text.length; i++) {
+        const c = text.charCodeAt(i);
         bytes[i] = c < 128 ? c : 63;
       }
-      bytes[typed.length] = 0;
-      return this.x.wah_parse(index);
+      bytes[text.length] = 0;
+      return true;
     }
 
-    // The renderer's demo signal: { rate, left, right }.
-    demoSignal(rate, seconds) {
+    // A typed text read as the parameter's box reads it; NaN when it does not fit the buffer.
+    parse(index, typed) {
+      return this.putText(typed) ? this.x.wah_parse(index) : NaN;
+    }
+
+    // The names of the renderer's built-in signals.
+    signalNames() {
+      return this.text(this.x.wah_signal_names()).split(/,\s*/);
+    }
+
+    // A built-in signal as wahwah-render --signal makes it: { name, rate, left, right }.
+    demoSignal(name, rate, seconds) {
       const x = this.x;
-      const s = x.wah_demo_signal(rate, seconds);
-      if (!s) throw new Error("no memory for the demo signal");
+      const s = this.putText(name) ? x.wah_demo_signal(rate, seconds) : 0;
+      if (!s) throw new Error("no built-in signal " + name);
       const frames = x.wah_signal_frames(s);
       const left = this.floats(x.wah_signal_channel(s, 0), frames).slice();
       const right = this.floats(x.wah_signal_channel(s, 1), frames).slice();
       x.wah_signal_free(s);
-      return { rate, left, right };
+      return { name, rate, left, right };
     }
 
     effect(rate) {

@@ -152,16 +152,26 @@ WAH_EXPORT int wah_parse(int index) {
   return parseDecimal(gText, wah_param_decimals(index));
 }
 
-// --- The renderer's demo signal. ---
+// --- The renderer's built-in signals. ---
+
+// The level wahwah-render --signal gives them: -1 dBFS.
+constexpr float kSignalPeak = 0.8912509f;
 
 struct WebSignal {
   StereoSignal signal;
 };
 
+// Their names, comma-separated, in the words a user types.
+WAH_EXPORT const char* wah_signal_names() { return kDemoSignalNames; }
+
+// The signal named in the text buffer; null for a name there is none of.
 WAH_EXPORT WebSignal* wah_demo_signal(float rate, double seconds) {
+  gText[sizeof gText - 1] = 0;
+  DemoSignal kind;
+  if (!demoSignalByName(gText, kind)) return nullptr;
   WebSignal* s = new (std::nothrow) WebSignal;
   if (!s) return nullptr;
-  s->signal = pluckedChords(rate, seconds);
+  s->signal = demoSignal(kind, rate, seconds, kSignalPeak);
   return s;
 }
 WAH_EXPORT int wah_signal_frames(WebSignal* s) { return s->signal.frames(); }

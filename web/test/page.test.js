@@ -27,8 +27,9 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), "wahwah-web-"));
 const downloads = path.join(work, "downloads");
 fs.mkdirSync(downloads);
 
+// wahwah-render on a file, or on a built-in signal ({ signal: NAME }).
 function nativeRender(input, output, preset) {
-  const args = [input, output];
+  const args = typeof input === "string" ? [input, output] : ["--signal", input.signal, output];
   if (preset) args.push("--preset-file", presetFile, "--preset", preset);
   execFileSync(renderer, args);
   return readWav(fs.readFileSync(output));
@@ -71,8 +72,8 @@ async function choosePreset(page, label) {
 // Clicks Render and reads the file the browser downloads.
 async function renderDownload(page) {
   const name = await page.evaluate(() => {
-    const s = window.wahwahApp;
-    const source = s.sources[s.source];
+    const app = window.wahwahApp;
+    const source = app.sources[app.source];
     return source.name.replace(/\.[^.]*$/, "") + "-wahwah.wav";
   });
   const file = path.join(downloads, name);
@@ -118,10 +119,12 @@ function assertNear(actual, expected, tolerance, what) {
 
 describe("the web page", () => {
   let server, browser, page;
-  const demoInput = path.join(work, "demo-input.wav");
+  // The dry drums as the renderer makes them.
+  const drums = path.join(work, "drums", "demo-input.wav");
 
   before(async () => {
-    execFileSync(renderer, ["--out-dir", work]);
+    fs.mkdirSync(path.dirname(drums));
+    execFileSync(renderer, ["--signal", "drums", "--out-dir", path.dirname(drums)]);
     server = await serve(webDir);
     browser = await launch(downloads);
     page = await openPage(browser, server.url);
@@ -139,16 +142,25 @@ describe("the web page", () => {
     assert.deepEqual(shown, listed);
   });
 
-  test("renders the demo with presets exactly as wahwah-render does", async () => {
-    // One preset of each mode, and the default program; then Bypass, which gives the dry demo
+  test("renders the built-in signals with presets exactly as wahwah-render does", async () => {
+    // One preset of each mode, and the default program; then Bypass, which gives the dry
     // signal as the page generates it.
-    for (const preset of ["Character/Laser Sweep", "Pedal Positions/Half Cocked", "Envelope/Bass Envelope", "Default Wahwah"]) {
+    const cases = [
+      ["guitar", "Character/Laser Sweep"],
+      ["drums", "Pedal Positions/Half Cocked"],
+      ["bass", "Envelope/Bass Envelope"],
+      ["guitar", "Default Wahwah"],
+    ];
+    assert.deepEqual(await page.$$eval("#signal option", (os) => os.map((o) => o.value)), ["guitar", "drums", "bass"]);
+    for (const [signal, preset] of cases) {
+      await page.select("#signal", signal);
       await choosePreset(page, preset);
-      const expected = nativeRender(demoInput, path.join(work, "native.wav"), preset);
-      assertSameSamples(await renderDownload(page), expected, preset);
+      const expected = nativeRender({ signal }, path.join(work, "native.wav"), preset);
+      assertSameSamples(await renderDownload(page), expected, `${signal}, ${preset}`);
     }
+    await page.select("#signal", "drums");
     await page.click("#bypass");
-    assertSameSamples(await renderDownload(page), readWav(fs.readFileSync(demoInput)), "bypass");
+    assertSameSamples(await renderDownload(page), readWav(fs.readFileSync(drums)), "bypass");
     await page.click("#bypass");
     const levels = await page.$$eval(".levels td", (cells) => cells.map((c) => c.textContent));
     assert.match(levels.join(" "), /Dry -?\d+\.\d dBFS -\d+\.\d LUFS Processed -?\d+\.\d dBFS -\d+\.\d LUFS/);
@@ -161,7 +173,7 @@ describe("the web page", () => {
     await choosePreset(page, "Envelope/Guitar Funk");
     const expected = nativeRender(file, path.join(work, "native-mono.wav"), "Envelope/Guitar Funk");
     assertSameSamples(await renderDownload(page), expected, "mono WAV");
-    await page.click("input[name=source][value=demo]");
+    await page.click("input[name=source][value=signal]");
   });
 
   test("renders a file the browser decodes exactly as wahwah-render renders the decoded samples", async () => {
@@ -182,7 +194,7 @@ describe("the web page", () => {
     await choosePreset(page, "Tempo Sweeps/House 128 BPM");
     const expected = nativeRender(decodedFile, path.join(work, "native-flac.wav"), "Tempo Sweeps/House 128 BPM");
     assertSameSamples(await renderDownload(page), expected, "FLAC");
-    await page.click("input[name=source][value=demo]");
+    await page.click("input[name=source][value=signal]");
   });
 
   test("draws the band-pass where the controls put it", async () => {
@@ -228,7 +240,7 @@ describe("the web page", () => {
   test("a damaged file gives a clear message and the page goes on", async () => {
     const cases = [
       ["random.wav", Buffer.from("this is no sound at all, only text".repeat(20))],
-      ["cut.wav", fs.readFileSync(demoInput).subarray(0, 30)],
+      ["cut.wav", fs.readFileSync(drums).subarray(0, 30)],
       ["surround.wav", wavHeaderOnly(6)],
     ];
     for (const [name, bytes] of cases) {
@@ -247,29 +259,32 @@ describe("the web page", () => {
       assert.match(message.text, new RegExp(`^Cannot use ${name.replace(".", "\\.")}: .+\\. The current sound stays\\.$`));
     }
     assert.match(await page.$eval("#message", (m) => m.textContent), /6 channels; only mono and stereo/);
-    // The demo is still the sound, and it still renders.
-    assert.equal(await page.evaluate(() => window.wahwahApp.source), "demo");
+    // The built-in signal is still the sound, and it still renders.
+    assert.equal(await page.evaluate(() => window.wahwahApp.source), "signal");
     const out = await renderDownload(page);
     assert.equal(out.channels[0].length, 6 * 44100);
     assert.deepEqual(page.problems, []);
   });
 
-  test("plays the demo and the input live through the worklet", async () => {
+  test("plays a built-in signal and the input live through the worklet", async () => {
+    await page.select("#signal", "guitar");
     await page.select("#param-0", "1");
     await page.click("#play");
-    await page.waitForFunction(() => window.wahwahApp.live && window.wahwahApp.sweepTrace.length > 20, { timeout: 10000 });
-    const live = await page.evaluate(() => {
+    // Sound in and out, and a second of sweep.
+    await page.waitForFunction(() => {
       const app = window.wahwahApp;
-      const sweeps = app.sweepTrace.map(([, v]) => v);
-      return { peaks: app.live.peaks, low: Math.min(...sweeps), high: Math.max(...sweeps) };
+      return app.live && app.live.peaks[0] > 0.01 && app.live.peaks[2] > 0.01 && app.sweepTrace.length > 30;
+    }, { timeout: 10000 });
+    const live = await page.evaluate(() => {
+      const sweeps = window.wahwahApp.sweepTrace.map(([, v]) => v);
+      return { low: Math.min(...sweeps), high: Math.max(...sweeps) };
     });
-    assert.ok(live.peaks[0] > 0.01 && live.peaks[2] > 0.01, "input and output levels: " + live.peaks);
     assert.ok(live.high - live.low > 0.3, `Auto sweeps: ${live.low}..${live.high}`);
     // The browser's stand-in microphone.
     await page.click("input[name=source][value=input]");
     await page.waitForFunction(() => window.wahwahApp.audio.player && window.wahwahApp.live.peaks[0] > 0.01, { timeout: 10000 });
     await page.click("#play");
-    await page.click("input[name=source][value=demo]");
+    await page.click("input[name=source][value=signal]");
     assert.deepEqual(page.problems, []);
   });
 
@@ -277,7 +292,7 @@ describe("the web page", () => {
     const local = await openPage(browser, pathToFileURL(path.join(webDir, "index.html")).href);
     try {
       await choosePreset(local, "Tempo Sweeps/Funk 100 BPM");
-      const expected = nativeRender(demoInput, path.join(work, "native-file.wav"), "Tempo Sweeps/Funk 100 BPM");
+      const expected = nativeRender({ signal: "guitar" }, path.join(work, "native-file.wav"), "Tempo Sweeps/Funk 100 BPM");
       assertSameSamples(await renderDownload(local), expected, "from file://");
       await local.click("#play");
       await local.waitForFunction(() => window.wahwahApp.live !== null, { timeout: 10000 });

@@ -1,5 +1,5 @@
 // The README's picture of the page: a preset rendered (so the level table has values) and the
-// demo playing for a few seconds, so the curves, the sweep trace and the meters are live.
+// guitar playing for a few seconds, so the curves, the sweep trace and the meters are live.
 //
 //   node screenshot.js PAGE_DIR OUT.png
 "use strict";
@@ -21,7 +21,7 @@ async function main() {
       [...s.options].find((o) => o.dataset.label === "Character/Talking Vowels").value);
     await page.select("#preset", preset);
     await page.click("#render");
-    await waitForFile(path.join(downloads, "demo-wahwah.wav"));
+    await waitForFile(path.join(downloads, "guitar-wahwah.wav"));
     await page.click("#play");
     await new Promise((r) => setTimeout(r, 3500));
     await page.screenshot({ path: out });
