@@ -460,8 +460,12 @@ void WahwahEditor::showPresetsMenu() {
 
 void WahwahEditor::openHelp() {
   Win32Registry registry;
+  char library[kPathRoom];
+  const DWORD length =
+      GetModuleFileNameA(moduleInstance(), library, static_cast<DWORD>(sizeof library));
+  const bool libraryKnown = length > 0 && length < sizeof library;
   char path[kPathRoom];
-  helpFilePath(registry, editorClassIdKey(), path, sizeof path);
+  helpFilePath(registry, editorClassIdKey(), libraryKnown ? library : nullptr, path, sizeof path);
   HtmlHelpProc proc = htmlHelp();
   HWND help = proc ? proc(window, path, kHhDisplayTopic, 0) : nullptr;
   if (!help) {
