@@ -110,6 +110,7 @@ TEST_F(EditorWindow, OpensWithEveryControlInTableOrder) {
   EXPECT_EQ(client.right, 428);
   EXPECT_EQ(client.bottom, 330);
   EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_CHILD);
+  EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE);
 
   // Children in creation order, which is also the tab order.
   std::vector<HWND> children;
