@@ -243,6 +243,8 @@
         });
       } catch (e) {
         say("No input: the browser gave no microphone or line input (" + e.message + ").", true);
+        a.playing = false;
+        showPlaying();
         return false;
       }
       const source = a.context.createMediaStreamSource(stream);
@@ -263,7 +265,14 @@
     }
     a.node.port.postMessage({ type: "reset" });
     a.playing = true;
+    showPlaying();
     return true;
+  }
+
+  function showPlaying() {
+    const playing = Boolean(app.audio && app.audio.playing);
+    $("play").setAttribute("aria-pressed", String(playing));
+    $("play").textContent = playing ? "Stop" : "Play";
   }
 
   function stopPlayer() {
@@ -276,20 +285,18 @@
   }
 
   async function togglePlay() {
-    const button = $("play");
     try {
       const a = await ensureAudio();
       if (a.playing) {
         stopPlayer();
         a.playing = false;
         app.live = null;
+        showPlaying();
         drawResponse();
       } else {
         await a.context.resume();
-        if (!(await startPlayer())) return;
+        await startPlayer();
       }
-      button.setAttribute("aria-pressed", String(a.playing));
-      button.textContent = a.playing ? "Stop" : "Play";
     } catch (e) {
       say("Audio cannot start in this browser: " + e.message, true);
     }
