@@ -8,6 +8,7 @@
 
 #include "fakes.h"
 #include "file_encoding.h"
+#include "preset_views.h"
 
 namespace presets::testing {
 namespace {
@@ -204,6 +205,7 @@ TEST(UnreadableFile, IsNeverWrittenOverAndJoinsTheLibraryOnceItReads) {
     auto lib = openWindow(fx);
     EXPECT_TRUE(lib->presets.empty());
     EXPECT_TRUE(lib->PresetsUnreadable());
+    EXPECT_TRUE(buildPresetMenuPlan(*lib).unreadable);
     ASSERT_NE(lib->AddPreset("Mine", "", nullptr), 0);
     EXPECT_FALSE(lib->SavePresetFile(kClassIdKey, kLibraryPath));
     EXPECT_EQ(fx.files.files[kLibraryPath], held);
@@ -220,7 +222,7 @@ TEST(UnreadableFile, IsNeverWrittenOverAndJoinsTheLibraryOnceItReads) {
       EXPECT_EQ(names(*lib), (std::vector<std::string>{"Bank/b", "/a", "/Mine"}));
     }
     ASSERT_TRUE(lib->SavePresetFile(kClassIdKey, kLibraryPath));
-    EXPECT_FALSE(lib->PresetsUnreadable());
+    EXPECT_FALSE(buildPresetMenuPlan(*lib).unreadable);
     EXPECT_EQ(namesInFile(fx), (std::vector<std::string>{"Bank/b", "/a", "/Mine"}));
     EXPECT_EQ(names(*lib), namesInFile(fx));
   }
