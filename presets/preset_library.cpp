@@ -427,6 +427,7 @@ bool PresetLibrary::saveLibraryFile(const char* classId) {
     // Another window or program saved the file since this window read it: this window's
     // changes go onto the file as it is now.
     if (!mergeFile(theirs, conflicts)) return tellTooMany();
+    fileState_ = FileState::Read;
     synced_ = true;
     syncedBytes_ = target.raw;
     SortPresets();
@@ -548,26 +549,39 @@ bool PresetLibrary::mergeFile(const std::vector<PresetRecord>& theirs,
     long theirs;  // index into theirs for a record new to this window, or -1
     int32_t origin;
   };
+  // A change both sides made alike is one change.
+  std::vector<long> liveOfTheirs(theirs.size(), -1);
+  std::vector<bool> changedOnBothSides(base.size(), false);
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (theirsOfBase[i] != -1 || liveOfBase[i] == -1) continue;
+    const std::string mine = contentKey(*presets[static_cast<size_t>(liveOfBase[i])]);
+    if (mine == contentKey(base[i])) continue;  // only the file changed it
+    auto it = byContent.find(mine);
+    if (it != byContent.end() && !it->second.empty()) {
+      liveOfTheirs[it->second.back()] = liveOfBase[i];
+      it->second.pop_back();
+    } else {
+      changedOnBothSides[i] = true;
+    }
+  }
   std::vector<Entry> merged;
   for (size_t j = 0; j < theirs.size(); ++j) {
     const long i = baseOfTheirs[j];
-    if (i == -1) {
+    if (liveOfTheirs[j] != -1) {
+      merged.push_back({liveOfTheirs[j], -1, static_cast<int32_t>(j)});
+    } else if (i == -1) {
       merged.push_back({-1, static_cast<long>(j), static_cast<int32_t>(j)});
     } else if (liveOfBase[i] != -1) {
       merged.push_back({liveOfBase[i], -1, static_cast<int32_t>(j)});
     }
   }
   for (size_t i = 0; i < base.size(); ++i) {
-    if (theirsOfBase[i] != -1) continue;
-    const bool theyKeptIt = theirNames.count(nameKey(base[i])) > 0;
-    if (liveOfBase[i] == -1) {
-      if (theyKeptIt) conflicts.push_back(describe(base[i]));
-      continue;
+    if (liveOfBase[i] == -1 && theirsOfBase[i] == -1 && theirNames.count(nameKey(base[i]))) {
+      conflicts.push_back(describe(base[i]));
+    } else if (changedOnBothSides[i]) {
+      conflicts.push_back(describe(*presets[static_cast<size_t>(liveOfBase[i])]));
+      merged.push_back({liveOfBase[i], -1, -1});
     }
-    const PresetRecord& mine = *presets[static_cast<size_t>(liveOfBase[i])];
-    if (contentKey(mine) == contentKey(base[i])) continue;  // only the file changed it
-    conflicts.push_back(describe(mine));
-    merged.push_back({liveOfBase[i], -1, -1});
   }
   for (size_t k = 0; k < presets.size(); ++k) {
     if (added[k]) merged.push_back({static_cast<long>(k), -1, -1});

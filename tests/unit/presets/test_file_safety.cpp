@@ -61,11 +61,14 @@ TEST(TwoWindows, EachSaveKeepsWhatTheOtherSaved) {
 TEST(TwoWindows, EditsThatMeetOnOnePresetKeepEveryVersionAndSaySo) {
   struct Case {
     const char* what;
-    bool firstDeletes;  // else the first window updates the preset
+    bool firstDeletes;  // else the first window updates the preset with kOtherData
+    const char* secondData;
     std::vector<std::string> expected;
+    bool told;
   } cases[] = {
-      {"both update", false, {"/Shared", "/Shared"}},
-      {"one deletes, the other updates", true, {"/Shared"}},
+      {"both update", false, "9,9,9", {"/Shared", "/Shared"}, true},
+      {"one deletes, the other updates", true, "9,9,9", {"/Shared"}, true},
+      {"both update alike", false, kOtherData, {"/Shared"}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -81,22 +84,44 @@ TEST(TwoWindows, EditsThatMeetOnOnePresetKeepEveryVersionAndSaySo) {
       ASSERT_TRUE(first->UpdatePreset(inFirst, nullptr));
     }
     ASSERT_TRUE(first->SavePresetFile(kClassIdKey, kLibraryPath));
-    fx.capture.next = "9,9,9";
-    ASSERT_TRUE(second->UpdatePreset(idOf(*second, "Shared"), nullptr));
+    fx.capture.next = c.secondData;
+    const int32_t inSecond = idOf(*second, "Shared");
+    second->SetCurrentPresetId(inSecond);
+    ASSERT_TRUE(second->UpdatePreset(inSecond, nullptr));
     fx.messages.shown.clear();
     ASSERT_TRUE(second->SavePresetFile(kClassIdKey, kLibraryPath));
 
     EXPECT_EQ(namesInFile(fx), c.expected);
     const std::string saved = fx.files.files[kLibraryPath];
-    EXPECT_NE(saved.find("Data=9,9,9\r\n"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(std::string("Data=") + c.secondData + "\r\n"), std::string::npos) << saved;
     if (!c.firstDeletes) {
       EXPECT_NE(saved.find(kOtherData), std::string::npos) << saved;
     }
-    ASSERT_EQ(fx.messages.shown.size(), 1u);
-    EXPECT_NE(fx.messages.shown[0].text.find("changed on both sides:\nShared"), std::string::npos)
-        << fx.messages.shown[0].text;
-    EXPECT_EQ(fx.messages.shown[0].owner, kOwner);
+    EXPECT_EQ(second->GetCurrentPresetId(), inSecond);
+    ASSERT_EQ(fx.messages.shown.size(), c.told ? 1u : 0u);
+    if (c.told) {
+      EXPECT_NE(fx.messages.shown[0].text.find("changed on both sides:\nShared"), std::string::npos)
+          << fx.messages.shown[0].text;
+      EXPECT_EQ(fx.messages.shown[0].owner, kOwner);
+    }
   }
+}
+
+TEST(TwoWindows, AManagerSessionIsMergedLikeAMenuSave) {
+  Fixture fx;
+  fx.files.files[kLibraryPath] = presetFile({{"Renamed", ""}, {"Moved", ""}, {"Deleted", ""}});
+  auto manager = openWindow(fx);
+  auto other = openWindow(fx);
+  ASSERT_TRUE(manager->MakeBackup());
+  manager->managerWindow = kManager;
+  ASSERT_TRUE(manager->RenameSelection({SelectionKind::Preset, idOf(*manager, "Renamed")},
+                                       "New name", kManager));
+  ASSERT_TRUE(manager->MoveToNewBank(idOf(*manager, "Moved"), "Bank", kManager));
+  manager->DeleteSelection({SelectionKind::Preset, idOf(*manager, "Deleted")}, kManager);
+  ASSERT_NE(other->AddPreset("Meanwhile", "", nullptr), 0);
+  ASSERT_TRUE(other->SavePresetFile(kClassIdKey, kLibraryPath));
+  ASSERT_TRUE(manager->SavePresetFile(kClassIdKey, kLibraryPath));
+  EXPECT_EQ(namesInFile(fx), (std::vector<std::string>{"Bank/Moved", "/Meanwhile", "/New name"}));
 }
 
 TEST(TwoWindows, ChangesMadeOnlyInTheFileWinOverPresetsThisWindowLeftAlone) {
