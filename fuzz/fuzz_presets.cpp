@@ -222,7 +222,10 @@ void run(const std::string& bytes, unsigned answers) {
 
   check(lib->ExportSelection(kClassIdKey, kExportAll, {SelectionKind::All, 0}), "export all");
   checkReadsBack(fx, kExportAll, *lib);
-  if (!lib->presets.empty()) {
+  // A file that cannot be written back in its own encoding is not exported into.
+  const bool exportable = lib->ExportSelection(kClassIdKey, kExportSome, {SelectionKind::All, 0});
+  if (!exportable) check(fx.files.files[kExportSome] == bytes, "a refused export changed the file");
+  if (exportable && !lib->presets.empty()) {
     const int32_t first = lib->presets.front()->presetId;
     const int32_t last = lib->presets.back()->presetId;
     check(lib->ExportSelection(kClassIdKey, kExportSome, {SelectionKind::Bank, first}), "bank");

@@ -340,6 +340,17 @@ PresetLibrary::OpenResult PresetLibrary::openForWriting(const char* path, Target
   return OpenResult::Ok;
 }
 
+void PresetLibrary::reportOpenFailure(OpenResult result, const char* path) {
+  if (result != OpenResult::Unconvertible) {
+    reportWriteFailure(path);
+    return;
+  }
+  tellPath(
+      "The preset file\n\"%s\"\nholds characters that cannot be written back in its own "
+      "encoding, so the presets were not saved.",
+      path);
+}
+
 bool PresetLibrary::writeTarget(const char* path, Target& target) {
   std::string bytes;
   return encodeFile(target.file.bytes(), target.encoding, services_.environment, bytes) &&
@@ -381,8 +392,8 @@ bool PresetLibrary::saveUnguarded(const char* classId, const char* path) {
   }
   // All presets into a file the user chose.
   Target target;
-  if (openForWriting(path, target) != OpenResult::Ok) {
-    reportWriteFailure(path);
+  if (OpenResult result = openForWriting(path, target); result != OpenResult::Ok) {
+    reportOpenFailure(result, path);
     return false;
   }
   writeLibraryInto(target.file, collectRecords(target.file).size(), classId);
@@ -410,10 +421,7 @@ bool PresetLibrary::saveLibraryFile(const char* classId) {
           path);
       return false;
     case OpenResult::Unconvertible:
-      tellPath(
-          "The preset file\n\"%s\"\nholds characters that cannot be written back in its own "
-          "encoding, so the presets were not saved.",
-          path);
+      reportOpenFailure(OpenResult::Unconvertible, path);
       return false;
   }
   const std::vector<PresetRecord> theirs = collectRecords(target.file);
@@ -705,8 +713,8 @@ bool PresetLibrary::exportUnguarded(const char* classId, const char* path,
   if (!chosen) return true;
   if (!path) path = "";
   Target target;
-  if (openForWriting(path, target) != OpenResult::Ok) {
-    reportWriteFailure(path);
+  if (OpenResult result = openForWriting(path, target); result != OpenResult::Ok) {
+    reportOpenFailure(result, path);
     return false;
   }
   ProfileFile& file = target.file;

@@ -147,6 +147,7 @@ class PresetLibrary {
   enum class OpenResult { Ok, Invalid, Unreadable, Unconvertible };
   OpenResult openForWriting(const char* path, Target& target);
   bool writeTarget(const char* path, Target& target);
+  void reportOpenFailure(OpenResult result, const char* path);
   bool saveLibraryFile(const char* classId);
   bool confirmReplacingForeign(const char* path, const std::string& raw);
   void writeLibraryInto(ProfileFile& file, size_t readCount, const char* classId);
