@@ -218,11 +218,16 @@ void PresetLibrary::loadUnguarded(const char* classId, const char* fileName) {
     return;
   }
   if (!readSections(file, false)) fileState_ = FileState::TooMany;
+  markAsTheFiles();
+  SortPresets();
+}
+
+void PresetLibrary::markAsTheFiles() {
+  syncedRecords_.clear();
   for (size_t i = 0; i < presets.size(); ++i) {
     presets[i]->origin = static_cast<int32_t>(i);
     syncedRecords_.push_back(*presets[i]);
   }
-  SortPresets();
 }
 
 void PresetLibrary::RetryUnreadableLoad() {
@@ -255,7 +260,14 @@ bool PresetLibrary::ReadPresetSections(const char* path, bool askOnDuplicate) {
       FileEncoding encoding;
       std::string text;
       decodeFile(raw, services_.environment, encoding, text);
+      // Read into an empty library, the library's own file is what this window knows of it.
+      const bool ownFile = presets.empty() && !synced_ && equalsNoCase(path, presetFilePath);
       readSections(ProfileFile(text), askOnDuplicate);
+      if (ownFile) {
+        markAsTheFiles();
+        synced_ = true;
+        syncedBytes_ = std::move(raw);
+      }
     }
   } catch (const std::bad_alloc&) {
     // Out of memory ends reading; the presets read so far stay.
@@ -463,11 +475,7 @@ bool PresetLibrary::tellTooMany() {
 void PresetLibrary::syncWritten(const std::string& raw) {
   synced_ = true;
   syncedBytes_ = raw;
-  syncedRecords_.clear();
-  for (size_t i = 0; i < presets.size(); ++i) {
-    presets[i]->origin = static_cast<int32_t>(i);
-    syncedRecords_.push_back(*presets[i]);
-  }
+  markAsTheFiles();
   fileState_ = FileState::Read;
 }
 

@@ -154,7 +154,8 @@ class PresetLibrary {
   bool mergeFile(const std::vector<PresetRecord>& theirs, std::vector<std::string>& conflicts);
   bool freshIds(size_t count, std::vector<int32_t>& ids) const;
   void syncWritten(const std::string& raw);
-  bool tellTooMany();  // false, for the save it ends
+  void markAsTheFiles();  // the records as they stand are the file's
+  bool tellTooMany();     // false, for the save it ends
   void tellConflicts(const std::vector<std::string>& conflicts);
   void tellPath(const char* format, const char* path);
   // False when identifiers ran out before the end of the file's presets.
