@@ -363,10 +363,15 @@ void PresetLibrary::reportOpenFailure(OpenResult result, const char* path) {
       path);
 }
 
+// In the encoding the file had; afterwards `target.raw` holds what the file holds.
 bool PresetLibrary::writeTarget(const char* path, Target& target) {
   std::string bytes;
-  return encodeFile(target.file.bytes(), target.encoding, services_.environment, bytes) &&
-         services_.files->replace(path, bytes) && (target.raw = std::move(bytes), true);
+  if (!encodeFile(target.file.bytes(), target.encoding, services_.environment, bytes) ||
+      !services_.files->replace(path, bytes)) {
+    return false;
+  }
+  target.raw = std::move(bytes);
+  return true;
 }
 
 void PresetLibrary::writeLibraryInto(ProfileFile& file, size_t readCount, const char* classId) {
@@ -419,31 +424,29 @@ bool PresetLibrary::saveUnguarded(const char* classId, const char* path) {
 bool PresetLibrary::saveLibraryFile(const char* classId) {
   const char* path = presetFilePath;
   Target target;
-  switch (openForWriting(path, target)) {
-    case OpenResult::Ok:
-      break;
-    case OpenResult::Invalid:
-      reportWriteFailure(path);
-      return false;
-    case OpenResult::Unreadable:
-      tellPath(
-          "The preset file\n\"%s\"\ncould not be read, so the presets were not saved: another "
-          "program may be using it. Your changes stay in this window; save again once the file "
-          "is free.",
-          path);
-      return false;
-    case OpenResult::Unconvertible:
-      reportOpenFailure(OpenResult::Unconvertible, path);
-      return false;
+  const OpenResult opened = openForWriting(path, target);
+  if (opened == OpenResult::Unreadable) {
+    tellPath(
+        "The preset file\n\"%s\"\ncould not be read, so the presets were not saved: another "
+        "program may be using it. Your changes stay in this window; save again once the file is "
+        "free.",
+        path);
+    return false;
+  }
+  if (opened != OpenResult::Ok) {
+    reportOpenFailure(opened, path);
+    return false;
   }
   const std::vector<PresetRecord> theirs = collectRecords(target.file);
   const std::string clsid = target.file.readCut(kPluginSection, "CLSID", "", kClsidSize);
-  const bool ours = !target.exists || isBlankFile(target.file.bytes()) ||
-                    (!clsid.empty() && equalsNoCase(clsid, classId ? classId : ""));
+  // A file that vanished or was emptied holds nothing to bring in: the library is written as
+  // it is (an emptied file may be what a crash left).
+  const bool empty = !target.exists || isBlankFile(target.file.bytes());
+  const bool ours = empty || (!clsid.empty() && equalsNoCase(clsid, classId ? classId : ""));
   std::vector<std::string> conflicts;
   if (!ours) {
     if (!confirmReplacingForeign(path, target.raw)) return false;
-  } else if (target.exists && (!synced_ || target.raw != syncedBytes_)) {
+  } else if (!empty && (!synced_ || target.raw != syncedBytes_)) {
     // Another window or program saved the file since this window read it: this window's
     // changes go onto the file as it is now.
     if (!mergeFile(theirs, conflicts)) return tellTooMany();

@@ -140,6 +140,22 @@ TEST(TwoWindows, ChangesMadeOnlyInTheFileWinOverPresetsThisWindowLeftAlone) {
   EXPECT_TRUE(fx.messages.shown.empty());
 }
 
+TEST(TwoWindows, AFileEmptiedOrRemovedMeanwhileGetsTheWholeLibrary) {
+  for (bool removed : {false, true}) {
+    SCOPED_TRACE(removed ? "removed" : "emptied");
+    Fixture fx;
+    auto lib = fx.load(presetFile({{"a", ""}, {"b", ""}}));
+    if (removed) {
+      fx.files.files.erase(kLibraryPath);
+    } else {
+      fx.files.files[kLibraryPath] = "\r\n";
+    }
+    ASSERT_TRUE(lib->SavePresetFile(kClassIdKey, kLibraryPath));
+    EXPECT_EQ(namesInFile(fx), (std::vector<std::string>{"/a", "/b"}));
+    EXPECT_TRUE(fx.messages.shown.empty());
+  }
+}
+
 TEST(ForeignFile, IsReplacedOnlyWithTheUsersYesAndACopyIsKept) {
   const std::string presetsOnly = "[Preset1]\r\nVersion=3\r\nName=a\r\nBank=\r\nData=1\r\n";
   const std::string cases[] = {
