@@ -51,12 +51,16 @@ bool Win32PresetEnvironment::ansiFromWide(const std::u16string& wide, std::strin
   if (wide.empty()) return true;
   const auto* text = reinterpret_cast<const wchar_t*>(wide.data());
   const int length = static_cast<int>(wide.size());
+  // A system whose ANSI code page is UTF-8 takes neither the best-fit flag nor the question
+  // whether a default character was used; broken UTF-16 fails the call there instead.
+  const bool utf8 = GetACP() == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
   BOOL lossy = FALSE;
-  int n =
-      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, length, nullptr, 0, nullptr, &lossy);
+  BOOL* usedDefault = utf8 ? nullptr : &lossy;
+  int n = WideCharToMultiByte(CP_ACP, flags, text, length, nullptr, 0, nullptr, usedDefault);
   if (n <= 0) return false;
   ansi.resize(static_cast<size_t>(n));
-  n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text, length, &ansi[0], n, nullptr, &lossy);
+  n = WideCharToMultiByte(CP_ACP, flags, text, length, &ansi[0], n, nullptr, usedDefault);
   return n > 0 && !lossy;
 }
 
