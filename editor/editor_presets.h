@@ -15,7 +15,7 @@ class EditorPresets {
   // Identifiers follow the file's order at every load, so the current preset is carried across
   // openings by its bank and name too; empty when there is none.
   virtual void currentPresetName(std::string& bank, std::string& name) const = 0;
-  // Makes current the preset of that bank and name if the file still has it, else `id`.
+  // Makes current the preset of that bank and name if the file still has it, else none.
   virtual void restoreCurrentPreset(int id, const std::string& bank, const std::string& name) = 0;
   // The Presets button's menu and its command, a chosen preset applied through `editor`; ends
   // the button's press.

@@ -37,15 +37,17 @@ public:
   }
   void restoreCurrentPreset(int id, const std::string &bank,
                             const std::string &name) override {
-    if (!name.empty()) {
-      for (const auto &record : library.presets) {
-        if (name == record->presetName && bank == record->bankName) {
-          library.SetCurrentPresetId(record->presetId);
-          return;
-        }
+    // Identifiers are given anew at every load, so `id` may now name another
+    // preset: only the one of that bank and name is the one the user chose.
+    library.SetCurrentPresetId(-1);
+    if (id == -1)
+      return;
+    for (const auto &record : library.presets) {
+      if (name == record->presetName && bank == record->bankName) {
+        library.SetCurrentPresetId(record->presetId);
+        return;
       }
     }
-    library.SetCurrentPresetId(id);
   }
   void runMenu(void *editorWindow, void *presetsButton,
                presets::PresetMenuEditor &editor) override {

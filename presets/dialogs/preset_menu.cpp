@@ -68,9 +68,14 @@ void showMenu(PresetLibrary& library, HMENU menu, HWND editorWindow, HWND preset
 }  // namespace
 
 void BuildPresetMenu(PresetLibrary& library, HMENU menu) {
+  library.RetryUnreadableLoad();
   PresetMenuPlan plan = buildPresetMenuPlan(library);
   if (plan.hasUpdateItem) {
     InsertMenuA(menu, 1, MF_BYPOSITION | MF_STRING, CMD_UPDATE_PRESET, plan.updateText.c_str());
+  }
+  if (plan.unreadable) {
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING | MF_GRAYED, 0, kUnreadableMenuText);
   }
   if (plan.separator) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   appendItems(menu, plan.items);

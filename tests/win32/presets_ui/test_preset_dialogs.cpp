@@ -275,8 +275,9 @@ TEST_F(PresetDialogsTest, UpdateAsksThenRewritesTheFileSorted) {
 
 TEST_F(PresetDialogsTest, AddFromTheMenu) {
   open(kLibrary);
-  // Cancel still rewrites the file: in the library's order, so the unsorted input changes.
-  writeAll(path, presetFile({kLibrary[4], kLibrary[0]}));
+  // Cancel still rewrites the file: in the library's order, so the file, meanwhile reordered by
+  // hand, changes.
+  writeAll(path, presetFile({kLibrary.rbegin(), kLibrary.rend()}));
   ModalUi cancel;
   presetsMenu(cancel, {"Add Preset..."});
   std::vector<std::string> banks;
