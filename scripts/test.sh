@@ -48,7 +48,7 @@ step wine xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-tests.sh "$l
 count "$logs/win32.log"
 count "$logs/win64.log"
 
-for check in scripts/check-artwork.sh; do
+for check in scripts/check-artwork.sh scripts/check-linux-package.sh scripts/check-doc-commands.sh; do
   [ -f "$check" ] && step "$(basename "$check" .sh)" bash "$check"
 done
 if [ -f scripts/fuzz-presets.sh ]; then
