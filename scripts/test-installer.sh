@@ -274,6 +274,24 @@ check "nothing installed" absent "$drive/Same"
 check "no 64-bit class key" reg_key_absent "$clsid_key" 64
 check "no 32-bit class key" reg_key_absent "$clsid_key" 32
 check "no uninstaller" absent "$drive/Program Files/kvWahwah"
+if [ -n "${DISPLAY:-}" ]; then
+  # Not silent, the refusal is a message box in place of the first page; nothing is installed
+  # while it waits, and ending the prefix's processes closes it.
+  wine "$setup" /FOO >/dev/null 2>&1 &
+  setup_pid=$!
+  box=""
+  for _ in $(seq 1 120); do
+    box=$(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"' | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.25
+  done
+  height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$box")
+  check "setup /FOO shows a message box, not the pages" test -n "$box" -a "${height:-999}" -lt 200
+  check "setup /FOO installs nothing while it asks" reg_key_absent "$uninstall_key" 64
+  wineserver -k
+  wait "$setup_pid" 2>/dev/null
+  wineserver -w
+fi
 
 echo "== the commands docs/INSTALL.md shows, as written, from the folder of the packages"
 bash scripts/doc-commands.sh docs/INSTALL.md >"$work/doc-commands" ||
