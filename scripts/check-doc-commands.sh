@@ -48,6 +48,9 @@ run_file() {
   failures=$((failures + $?))
 }
 
+# The test host's prefix belongs to the Win32 tests: Wine would create it with the scratch $HOME
+# and link its Documents folder there.
+xvfb-run -a cmake/wine-run.sh cmd /c exit >/dev/null 2>&1
 run_file README.md "$root"
 run_file docs/INSTALL.md "$work/downloads"
 
