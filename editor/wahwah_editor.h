@@ -48,7 +48,8 @@ class WahwahEditor : public WahwahEditorCore {
   HBITMAP lampBitmap(ClipLamp lamp) const;
 
   void onDestroy();
-  void onEraseBackground(HDC dc);
+  // True when the skin was drawn.
+  bool onEraseBackground(HDC dc);
   void onCommand(int id, int code, HWND from);
   void showSetupMenu();
   void showPresetsMenu();
