@@ -64,7 +64,7 @@ count_node "$logs/web.log"
 # The factory presets' levels on the renderer's own guitar, drums and bass (release build).
 step factory-presets bash scripts/render-factory-presets.sh "$root/build/factory-presets"
 
-for check in scripts/check-artwork.sh; do
+for check in scripts/check-artwork.sh scripts/check-linux-package.sh scripts/check-doc-commands.sh; do
   [ -f "$check" ] && step "$(basename "$check" .sh)" bash "$check"
 done
 if [ -f scripts/fuzz-presets.sh ]; then
