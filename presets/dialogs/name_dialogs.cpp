@@ -48,6 +48,13 @@ void fillBankList(HWND combo, const PresetLibrary& library) {
   }
 }
 
+// The editor closed under the dialog: it ends as cancelled, whatever was pressed.
+bool endedWithOwner(HWND dialog, const NameContext& context) {
+  if (!ownerClosed(*context.library)) return false;
+  EndDialog(dialog, 0);
+  return true;
+}
+
 INT_PTR addProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
@@ -63,6 +70,7 @@ INT_PTR addProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   NameContext* context = contextOf(dialog);
   if (!context || message != WM_COMMAND) return FALSE;
+  if (endedWithOwner(dialog, *context)) return TRUE;
   PresetLibrary& library = *context->library;
   switch (LOWORD(wParam)) {
     case IDOK: {
@@ -110,6 +118,7 @@ INT_PTR renameProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
   }
   NameContext* context = contextOf(dialog);
   if (!context || message != WM_COMMAND) return FALSE;
+  if (endedWithOwner(dialog, *context)) return TRUE;
   PresetLibrary& library = *context->library;
   switch (LOWORD(wParam)) {
     case IDOK: {
@@ -155,6 +164,7 @@ INT_PTR newBankProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   }
   NameContext* context = contextOf(dialog);
   if (!context || message != WM_COMMAND) return FALSE;
+  if (endedWithOwner(dialog, *context)) return TRUE;
   switch (LOWORD(wParam)) {
     case IDOK: {
       char bank[kNameSize];

@@ -121,7 +121,7 @@ void leave(HWND dialog, PresetLibrary& library, INT_PTR result) {
   if (library.modified) {
     int answer = presetMessage(library, dialog, "Save changes before exiting the Preset Manager?",
                                MB_ICONQUESTION | MB_YESNOCANCEL);
-    if (answer == IDCANCEL) return;
+    if (answer == IDCANCEL || ownerClosed(library)) return;
     if (answer == IDYES) {
       library.SavePresetFile(library.classIdKey, library.presetFilePath);
     } else {
@@ -321,6 +321,13 @@ INT_PTR managerProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   ManagerContext* context = contextOf(dialog);
   if (!context) return FALSE;
   PresetLibrary& library = *context->library;
+  const bool userInput = message == WM_COMMAND || message == WM_NOTIFY ||
+                         message == ids::TREE_CONTEXTMENU || message == WM_CLOSE;
+  if (userInput && ownerClosed(library)) {
+    // The editor closed under the manager: it ends, its changes unsaved.
+    EndDialog(dialog, 0);
+    return TRUE;
+  }
   switch (message) {
     case WM_COMMAND:
       onCommand(dialog, library, LOWORD(wParam));

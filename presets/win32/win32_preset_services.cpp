@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "preset_capture.h"
 
@@ -74,7 +75,12 @@ bool Win32ParameterCapture::capture(void* ownerWindow, std::string& dataString) 
   dataString.clear();
   HWND window = static_cast<HWND>(ownerWindow);
   if (!window || !IsWindow(window)) return false;
-  SendMessageA(window, PRESET_CAPTURE, reinterpret_cast<WPARAM>(&dataString), 0);
+  char* text = nullptr;
+  SendMessageA(window, PRESET_CAPTURE, reinterpret_cast<WPARAM>(&text), 0);
+  if (!text) return false;
+  // Taken over before anything may throw, so the text is freed whatever happens.
+  std::unique_ptr<char, decltype(&LocalFree)> owned(text, &LocalFree);
+  dataString.assign(owned.get());
   return !dataString.empty();
 }
 
