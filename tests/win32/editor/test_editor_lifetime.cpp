@@ -28,6 +28,8 @@ namespace {
 constexpr int kNameField = 1511;
 constexpr int kManagerAdd = 1501;
 constexpr int kManagerCancel = 1514;
+constexpr int kManagerDelete = 1504;
+constexpr int kManagerImport = 1500;
 
 std::string readAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -81,34 +83,73 @@ bool heapsIntact() {
   return true;
 }
 
-// A timer of the host's that waits for the plug-in's menu to show, then runs `act` once, inside
-// the menu's loop.
-class HostTimer {
+HWND shownDialog(const char* caption) {
+  for (HWND window : shownModalWindows()) {
+    if (!hasClass(window, "#32770")) continue;
+    if (!caption || testhost::windowText(window) == caption) return window;
+  }
+  return nullptr;
+}
+
+HWND shownMessageBox() {
+  for (HWND window : shownModalWindows())
+    if (hasClass(window, "#32770") && GetDlgItem(window, 0xFFFF)) return window;  // its text
+  return nullptr;
+}
+
+// What the user and the host do inside the plug-in's modal loops, played by a timer of the
+// host's: each stage waits until its window shows, then acts once.
+class HostScript {
  public:
-  explicit HostTimer(std::function<bool()> ready, std::function<void()> act)
-      : ready(std::move(ready)), act(std::move(act)) {
+  struct Stage {
+    std::function<HWND()> shown;
+    std::function<void(HWND)> act;
+  };
+  explicit HostScript(std::vector<Stage> stages) : stages(std::move(stages)) {
     current = this;
     timer = SetTimer(nullptr, 0, 30, onTimer);
   }
-  ~HostTimer() {
+  ~HostScript() {
     KillTimer(nullptr, timer);
     current = nullptr;
   }
-  bool fired = false;
+  HostScript(const HostScript&) = delete;
+  HostScript& operator=(const HostScript&) = delete;
+  bool finished() const { return next == stages.size(); }
 
  private:
   static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
-    HostTimer* self = current;
-    if (!self || self->fired || !self->ready()) return;
-    self->fired = true;
-    self->act();
+    HostScript* self = current;
+    if (!self || self->busy || self->finished()) return;
+    Stage& stage = self->stages[self->next];
+    HWND window = stage.shown();
+    if (!window) {
+      // A stage whose window never shows must not leave the test in a loop for good.
+      if (++self->waited > 300) giveUp();
+      return;
+    }
+    self->waited = 0;
+    self->busy = true;
+    ++self->next;
+    stage.act(window);
+    self->busy = false;
   }
-  static HostTimer* current;
-  std::function<bool()> ready;
-  std::function<void()> act;
+  static void giveUp() {
+    for (HWND window : shownModalWindows()) {
+      if (hasClass(window, "#32768"))
+        EndMenu();
+      else
+        testhost::pressButton(window, IDCANCEL);
+    }
+  }
+  static HostScript* current;
+  std::vector<Stage> stages;
+  int waited = 0;
+  size_t next = 0;
+  bool busy = false;
   UINT_PTR timer = 0;
 };
-HostTimer* HostTimer::current = nullptr;
+HostScript* HostScript::current = nullptr;
 
 class EditorLifetime : public ::testing::Test {
  protected:
@@ -262,17 +303,60 @@ TEST_F(EditorLifetime, HostClosesUnderAMenu) {
       }
       ASSERT_TRUE(editor->open()) << c.what;
     }
-    HostTimer timer([] { return shownMenu() != nullptr; },
-                    [&] {
-                      HWND menu = shownMenu();
-                      hostCloses(c.deleteEffect);
-                      if (IsWindowVisible(menu)) {
-                        PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
-                        PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
-                      }
-                    });
+    HostScript script({{shownMenu, [&](HWND menu) {
+                          hostCloses(c.deleteEffect);
+                          if (IsWindowVisible(menu)) {
+                            PostMessageA(menu, WM_KEYDOWN, VK_DOWN, 0);
+                            PostMessageA(menu, WM_KEYDOWN, VK_RETURN, 0);
+                          }
+                        }}});
     press(c.button);
-    EXPECT_TRUE(timer.fired) << c.what;
+    EXPECT_TRUE(script.finished()) << c.what;
+    expectCleanEnd(c.what);
+  }
+}
+
+// Inside the manager, its own questions and the system's file dialog: the host deletes the
+// plug-in while one is up, then the user answers it and saves, if they still show.
+TEST_F(EditorLifetime, HostDeletesThePluginUnderTheManagersQuestionAndFileDialog) {
+  struct Case {
+    const char* what;
+    int managerButton;
+    std::function<HWND()> shown;
+    int answer;
+  };
+  const Case cases[] = {
+      {"delete question", kManagerDelete, shownMessageBox, IDYES},
+      {"import file dialog", kManagerImport, [] { return shownDialog("Import Preset(s)"); }, IDOK},
+  };
+  for (const Case& c : cases) {
+    if (!host->effect()) {
+      host = std::make_unique<HostedEffect>(library);
+      host->startUp();
+      editor = std::make_unique<EditorHost>(*host);
+      ASSERT_TRUE(editor->open()) << c.what;
+    }
+    HWND manager = nullptr;
+    HostScript script({
+        // "Preset Manager..." is the menu's second item.
+        {shownMenu,
+         [](HWND menu) {
+           for (UINT key : {VK_DOWN, VK_DOWN, VK_RETURN}) PostMessageA(menu, WM_KEYDOWN, key, 0);
+         }},
+        {[] { return shownDialog("kv:Wahwah Preset Manager"); },
+         [&](HWND d) {
+           manager = d;
+           testhost::pressButton(d, c.managerButton);
+         }},
+        {c.shown,
+         [&](HWND d) {
+           hostCloses(true);
+           pressIfShown(d, c.answer);
+           pressIfShown(manager, IDOK);  // Save
+         }},
+    });
+    press(kIdPresets);
+    EXPECT_TRUE(script.finished()) << c.what;
     expectCleanEnd(c.what);
   }
 }
