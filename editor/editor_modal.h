@@ -3,12 +3,14 @@
 // project or track closed with one of our dialogs up). Each exchange holds the window's life
 // record: the preset library it works on stays until the exchange returns, and the code after a
 // modal call asks the record before it touches the editor again. Closing the window ends every
-// menu and dialog that appeared inside its exchanges.
+// menu and dialog that the exchange's modal calls opened.
 #pragma once
 
 #include <windows.h>
 
 #include <vector>
+
+#include "presets/dialogs/modal_calls.h"
 
 class EditorPresets;
 
@@ -21,7 +23,7 @@ class WindowLife {
   void release();
   bool alive() const { return isAlive; }
   // The window is going: the library forgets its owner window, every menu and dialog still up
-  // from this window's exchanges is ended (answered as cancelled), and alive() is false.
+  // from this window's modal calls is ended (answered as cancelled), and alive() is false.
   void end();
 
   EditorPresets* presets = nullptr;  // owned
@@ -34,16 +36,17 @@ class WindowLife {
   int refs = 1;
   bool isAlive = true;
   int openExchanges = 0;
-  // Top-level dialogs and menus created on this thread while one of the window's exchanges was
-  // the innermost, in order of creation; forgotten when the last exchange returns.
+  // The dialogs and menus that the window's modal calls opened, in order; forgotten when the
+  // last exchange returns.
   std::vector<HWND> modalWindows;
 };
 
 // One modal exchange of the window: on the stack around the menu or dialog that it runs.
-class ModalExchange {
+class ModalExchange final : public presets::ModalWindowSink {
  public:
   explicit ModalExchange(WindowLife& life);
   ~ModalExchange();
+  void modalWindowOpened(HWND window) override;
   ModalExchange(const ModalExchange&) = delete;
   ModalExchange& operator=(const ModalExchange&) = delete;
 
@@ -52,8 +55,6 @@ class ModalExchange {
   WindowLife& windowLife() const { return life; }
 
  private:
-  static LRESULT CALLBACK onCbt(int code, WPARAM wParam, LPARAM lParam);
-
   WindowLife& life;
-  ModalExchange* outer;
+  presets::ModalSinkScope scope;
 };

@@ -434,6 +434,7 @@ void WahwahEditor::showSetupMenu() {
                        MF_BYPOSITION);
     RECT button = {};
     GetWindowRect(control(kIdSetup), &button);
+    presets::ModalCall call;
     const int command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD, button.left + 1,
                                                         button.bottom - 1, 0, window, nullptr));
     DestroyMenu(menu);

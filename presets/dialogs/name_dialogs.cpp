@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dialog_ids.h"
+#include "modal_calls.h"
 #include "preset_dialogs.h"
 
 namespace presets {
@@ -29,6 +30,7 @@ void readField(HWND dialog, int id, char (&text)[kNameSize]) {
 INT_PTR runDialog(PresetLibrary& library, int templateId, HWND owner, DLGPROC proc,
                   NameContext& context) {
   context.library = &library;
+  ModalCall call;
   // A Unicode dialog keeps the template's captions whatever the system's ANSI code page.
   return DialogBoxParamW(static_cast<HINSTANCE>(library.moduleInstance),
                          MAKEINTRESOURCEW(templateId), owner, proc,

@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "dialog_ids.h"
+#include "modal_calls.h"
 #include "preset_dialogs.h"
 #include "preset_views.h"
 
@@ -202,6 +203,7 @@ void onContextMenu(HWND dialog, PresetLibrary& library) {
     }
   }
   DWORD position = GetMessagePos();
+  ModalCall call;
   int command = static_cast<int>(
       TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
                      static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)), 0,
@@ -368,6 +370,7 @@ INT_PTR CALLBACK managerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 int presetMessage(const PresetLibrary& library, HWND owner, const char* text, UINT type) {
+  ModalCall call;
   return MessageBoxA(owner, text, library.caption, type);
 }
 
@@ -449,6 +452,7 @@ int32_t ShowPresetManager(PresetLibrary& library) {
   library.modified = false;
   ManagerContext context;
   context.library = &library;
+  ModalCall call;
   // A Unicode dialog keeps the template's captions whatever the system's ANSI code page.
   INT_PTR result = DialogBoxParamW(moduleOf(library), MAKEINTRESOURCEW(ids::kManagerDialog),
                                    static_cast<HWND>(library.ownerWindow), managerProc,

@@ -7,6 +7,7 @@
 
 #include "control_messages.h"
 #include "data_string.h"
+#include "modal_calls.h"
 #include "preset_dialogs.h"
 #include "preset_views.h"
 
@@ -50,9 +51,13 @@ void showMenu(PresetLibrary& library, HMENU menu, HWND editorWindow, HWND preset
   BuildPresetMenu(library, menu);
   RECT button = {};
   GetWindowRect(presetsButton, &button);
-  int command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                                button.left + 1, button.bottom - 1, 0, editorWindow,
-                                                nullptr));
+  int command = 0;
+  {
+    ModalCall call;
+    command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                              button.left + 1, button.bottom - 1, 0, editorWindow,
+                                              nullptr));
+  }
   if (command == 0 || ownerClosed(library)) return;
   if (command == CMD_PRESET_MANAGER) {
     command = ShowPresetManager(library);

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 
+#include "dialogs/modal_calls.h"
 #include "preset_capture.h"
 
 namespace presets {
@@ -59,7 +60,12 @@ Answer Win32PresetMessages::show(void* owner, const char* text, const char* capt
       style |= MB_YESNOCANCEL;
       break;
   }
-  switch (MessageBoxA(static_cast<HWND>(owner), text, caption, style)) {
+  int pressed = 0;
+  {
+    ModalCall call;
+    pressed = MessageBoxA(static_cast<HWND>(owner), text, caption, style);
+  }
+  switch (pressed) {
     case IDYES:
       return Answer::Yes;
     case IDNO:

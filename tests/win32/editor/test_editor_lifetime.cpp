@@ -120,7 +120,8 @@ class HostScript {
  private:
   static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
     HostScript* self = current;
-    if (!self || self->busy || self->finished()) return;
+    // Reentered when a stage runs a loop of its own (a host's message box).
+    if (!self || self->finished()) return;
     Stage& stage = self->stages[self->next];
     HWND window = stage.shown();
     if (!window) {
@@ -129,10 +130,8 @@ class HostScript {
       return;
     }
     self->waited = 0;
-    self->busy = true;
     ++self->next;
     stage.act(window);
-    self->busy = false;
   }
   static void giveUp() {
     for (HWND window : shownModalWindows()) {
@@ -359,6 +358,31 @@ TEST_F(EditorLifetime, HostDeletesThePluginUnderTheManagersQuestionAndFileDialog
     EXPECT_TRUE(script.finished()) << c.what;
     expectCleanEnd(c.what);
   }
+}
+
+// The host's own question, asked inside our dialog's loop, is the host's: closing the editor
+// from it ends our dialog and leaves the question to the host.
+TEST_F(EditorLifetime, HostsOwnQuestionOutlivesTheClose) {
+  bool hostsBoxSurvived = false;
+  HostScript script({
+      {shownMenu,
+       [](HWND menu) {
+         // "Add Preset..." is the menu's first item.
+         for (UINT key : {VK_DOWN, VK_RETURN}) PostMessageA(menu, WM_KEYDOWN, key, 0);
+       }},
+      {[] { return shownDialog("Add kv:Wahwah preset"); },
+       [&](HWND) { MessageBoxA(editor->frame(), "Close the project?", "Host", MB_OKCANCEL); }},
+      {[] { return shownDialog("Host"); },
+       [&](HWND box) {
+         hostCloses(true);
+         hostsBoxSurvived = IsWindowVisible(box) != FALSE;
+         testhost::pressButton(box, IDOK);
+       }},
+  });
+  press(kIdPresets);
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(hostsBoxSurvived);
+  expectCleanEnd("host's question");
 }
 
 // Bypass is the editor's button; a host that hands the outputs over the inputs, crossed or in
