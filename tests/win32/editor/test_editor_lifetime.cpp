@@ -195,6 +195,17 @@ class EditorLifetime : public ::testing::Test {
     if (deleteEffect) host->close();
   }
 
+  // The editor open again after a case closed it, on a new instance if the last one was deleted.
+  bool reopen() {
+    if (!host->effect()) {
+      editor.reset();
+      host = std::make_unique<HostedEffect>(library);
+      host->startUp();
+      editor = std::make_unique<EditorHost>(*host);
+    }
+    return editor->open();
+  }
+
   // The user presses a menu button of the editor; returns when the whole exchange is over.
   void press(int buttonId) {
     HWND button = editor->control(buttonId);
@@ -294,14 +305,7 @@ TEST_F(EditorLifetime, HostClosesUnderAMenu) {
       {"presets menu, plug-in deleted", kIdPresets, true},
   };
   for (const Case& c : cases) {
-    if (!editor->isOpen()) {
-      if (!host->effect()) {
-        host = std::make_unique<HostedEffect>(library);
-        host->startUp();
-        editor = std::make_unique<EditorHost>(*host);
-      }
-      ASSERT_TRUE(editor->open()) << c.what;
-    }
+    ASSERT_TRUE(reopen()) << c.what;
     HostScript script({{shownMenu, [&](HWND menu) {
                           hostCloses(c.deleteEffect);
                           if (IsWindowVisible(menu)) {
@@ -329,12 +333,7 @@ TEST_F(EditorLifetime, HostDeletesThePluginUnderTheManagersQuestionAndFileDialog
       {"import file dialog", kManagerImport, [] { return shownDialog("Import Preset(s)"); }, IDOK},
   };
   for (const Case& c : cases) {
-    if (!host->effect()) {
-      host = std::make_unique<HostedEffect>(library);
-      host->startUp();
-      editor = std::make_unique<EditorHost>(*host);
-      ASSERT_TRUE(editor->open()) << c.what;
-    }
+    ASSERT_TRUE(reopen()) << c.what;
     HWND manager = nullptr;
     HostScript script({
         // "Preset Manager..." is the menu's second item.
