@@ -150,9 +150,11 @@ bool WahwahEditor::open(void* parentWindow) {
     }
   }
   HINSTANCE instance = moduleInstance();
-  window =
-      CreateWindowExA(0, kWindowClass, "Window", WS_CHILD | WS_VISIBLE, 0, 0, kEditorWidth,
-                      kEditorHeight, static_cast<HWND>(parentWindow), nullptr, instance, nullptr);
+  // Created hidden and shown once complete: in a host window already on screen, a visible
+  // window gets its first erase at creation, before the skin is loaded, and then stays bare
+  // until something else repaints it.
+  window = CreateWindowExA(0, kWindowClass, "Window", WS_CHILD, 0, 0, kEditorWidth, kEditorHeight,
+                           static_cast<HWND>(parentWindow), nullptr, instance, nullptr);
   if (!window) {
     // Nothing to show; the count stays balanced by close().
     return true;
@@ -190,7 +192,9 @@ bool WahwahEditor::open(void* parentWindow) {
                  static_cast<LPARAM>(s.maximum));
   refreshControls(0);
   SetTimer(window, kMeterTimer, kMeterInterval, nullptr);
+  // Set before the window shows: showing it may erase it at once, and that erase is the first.
   eraseCheckPending = true;
+  ShowWindow(window, SW_SHOWNA);
   return true;
 }
 
@@ -297,7 +301,7 @@ void WahwahEditor::onDestroy() {
   }
 }
 
-void WahwahEditor::onEraseBackground(HDC dc) {
+bool WahwahEditor::onEraseBackground(HDC dc) {
   if (eraseCheckPending) {
     eraseCheckPending = false;
     HWND ancestor = GetParent(window);
@@ -308,9 +312,11 @@ void WahwahEditor::onEraseBackground(HDC dc) {
       }
     }
   }
-  if (!skinBitmap) return;
+  // Without the skin the class's grey is the background; the window only claims an erase it
+  // drew.
+  if (!skinBitmap) return false;
   HDC memory = CreateCompatibleDC(dc);
-  if (!memory) return;
+  if (!memory) return false;
   HGDIOBJ previous = SelectObject(memory, skinBitmap);
   BitBlt(dc, 0, 0, kEditorWidth, kSkinHeight, memory, 0, 0, SRCCOPY);
   // The two rows below the skin continue its last row.
@@ -318,6 +324,7 @@ void WahwahEditor::onEraseBackground(HDC dc) {
     BitBlt(dc, 0, y, kEditorWidth, 1, memory, 0, kSkinHeight - 1, SRCCOPY);
   SelectObject(memory, previous);
   DeleteDC(memory);
+  return true;
 }
 
 LRESULT WahwahEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -332,8 +339,8 @@ LRESULT WahwahEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       window = nullptr;
       return DefWindowProcA(self, message, wParam, lParam);
     case WM_ERASEBKGND:
-      onEraseBackground(reinterpret_cast<HDC>(wParam));
-      return 1;
+      if (onEraseBackground(reinterpret_cast<HDC>(wParam))) return 1;
+      break;
     case WM_TIMER:
       if (wParam == kMeterTimer) timerTick();
       break;
@@ -484,8 +491,12 @@ void WahwahEditor::showPresetsMenu() {
 
 void WahwahEditor::openHelp() {
   Win32Registry registry;
+  char library[kPathRoom];
+  const DWORD length =
+      GetModuleFileNameA(moduleInstance(), library, static_cast<DWORD>(sizeof library));
+  const bool libraryKnown = length > 0 && length < sizeof library;
   char path[kPathRoom];
-  helpFilePath(registry, editorClassIdKey(), path, sizeof path);
+  helpFilePath(registry, editorClassIdKey(), libraryKnown ? library : nullptr, path, sizeof path);
   HtmlHelpProc proc = htmlHelp();
   HWND help = proc ? proc(window, path, kHhDisplayTopic, 0) : nullptr;
   if (!help) {

@@ -49,7 +49,8 @@ class WahwahEditor : public WahwahEditorCore {
   HBITMAP lampBitmap(ClipLamp lamp) const;
 
   void onDestroy();
-  void onEraseBackground(HDC dc);
+  // True when the skin was drawn.
+  bool onEraseBackground(HDC dc);
   void onCommand(int id, int code, HWND from);
   // The library's request for the current parameters: a new data string through `slot`.
   void answerPresetCapture(char** slot) const;
