@@ -502,8 +502,19 @@ void WahwahEditor::openHelp() {
   if (!help) {
     char text[kPathRoom + 64];
     std::snprintf(text, sizeof text, "Unable to open the Palvero:kv Wahwah help file:\n%s", path);
-    MessageBoxA(window, text, "Error", MB_ICONWARNING | MB_OK);
+    showMessage(text, "Error", MB_ICONWARNING | MB_OK);
   }
+}
+
+void WahwahEditor::showMessage(const char* text, const char* caption, UINT style) {
+  if (!life) {
+    MessageBoxA(window, text, caption, style);
+    return;
+  }
+  // Ended with the window if the host closes it meanwhile.
+  ModalExchange exchange(*life);
+  presets::ModalCall call;
+  MessageBoxA(window, text, caption, style);
 }
 
 void WahwahEditor::showSliderValue(int id, int value) {

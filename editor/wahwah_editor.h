@@ -57,6 +57,8 @@ class WahwahEditor : public WahwahEditorCore {
   void showSetupMenu();
   void showPresetsMenu();
   void openHelp();
+  // A message box of the window's own.
+  void showMessage(const char* text, const char* caption, UINT style);
 
   // Shared with the modal exchanges the window starts; made by open, ended at WM_DESTROY.
   WindowLife* life = nullptr;

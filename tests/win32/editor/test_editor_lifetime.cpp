@@ -384,6 +384,21 @@ TEST_F(EditorLifetime, HostsOwnQuestionOutlivesTheClose) {
   expectCleanEnd("host's question");
 }
 
+// The help file is not where the registry says (the test's folder has none): the editor says
+// so in a message box of its own, which goes with the window.
+TEST_F(EditorLifetime, HostDeletesThePluginUnderTheHelpMessage) {
+  bool endedWithTheWindow = false;
+  HostScript script({{shownMessageBox, [&](HWND box) {
+                        hostCloses(true);
+                        endedWithTheWindow = !IsWindowVisible(box);
+                        pressIfShown(box, IDOK);
+                      }}});
+  press(kIdHelp);
+  EXPECT_TRUE(script.finished());
+  EXPECT_TRUE(endedWithTheWindow);
+  expectCleanEnd("help message");
+}
+
 // Bypass is the editor's button; a host that hands the outputs over the inputs, crossed or in
 // place, hears its inputs unchanged.
 TEST_F(EditorLifetime, BypassWithCrossedAndInPlaceBuffers) {
