@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "dialogs/modal_calls.h"
 #include "in_place_rewrite.h"
 #include "preset_capture.h"
 #include "std_file_store.h"
@@ -89,7 +91,12 @@ Answer Win32PresetMessages::show(void* owner, const char* text, const char* capt
       style |= MB_YESNOCANCEL;
       break;
   }
-  switch (MessageBoxA(static_cast<HWND>(owner), text, caption, style)) {
+  int pressed = 0;
+  {
+    ModalCall call;
+    pressed = MessageBoxA(static_cast<HWND>(owner), text, caption, style);
+  }
+  switch (pressed) {
     case IDYES:
       return Answer::Yes;
     case IDNO:
@@ -105,7 +112,12 @@ bool Win32ParameterCapture::capture(void* ownerWindow, std::string& dataString) 
   dataString.clear();
   HWND window = static_cast<HWND>(ownerWindow);
   if (!window || !IsWindow(window)) return false;
-  SendMessageA(window, PRESET_CAPTURE, reinterpret_cast<WPARAM>(&dataString), 0);
+  char* text = nullptr;
+  SendMessageA(window, PRESET_CAPTURE, reinterpret_cast<WPARAM>(&text), 0);
+  if (!text) return false;
+  // Taken over before anything may throw, so the text is freed whatever happens.
+  std::unique_ptr<char, decltype(&LocalFree)> owned(text, &LocalFree);
+  dataString.assign(owned.get());
   return !dataString.empty();
 }
 

@@ -242,14 +242,18 @@ TEST_F(EditorWindow, ResetSendsFourteenChangesAndUndoRestores) {
 }
 
 TEST_F(EditorWindow, AnswersThePresetLibrarysCapture) {
-  std::string data = "old";
-  data.clear();
-  SendMessageA(window(), 0x0400 + 9876, reinterpret_cast<WPARAM>(&data), 0);
-  EXPECT_EQ(data, "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100");
+  // The answer is a new text through the address of a text pointer, the receiver's to free.
+  auto capture = [&] {
+    char* text = nullptr;
+    SendMessageA(window(), 0x0400 + 9876, reinterpret_cast<WPARAM>(&text), 0);
+    std::string data = text ? text : "(none)";
+    LocalFree(text);
+    return data;
+  };
+  EXPECT_EQ(capture(), "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100");
   key(ctl(10028), VK_HOME);
-  data.clear();
-  SendMessageA(window(), 0x0400 + 9876, reinterpret_cast<WPARAM>(&data), 0);
-  EXPECT_EQ(data, "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,0");
+  EXPECT_EQ(capture(), "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,0");
+  SendMessageA(window(), 0x0400 + 9876, 0, 0);  // nowhere to put it: nothing happens
 }
 
 TEST_F(EditorWindow, HostAutomationReachesControlsAtIdle) {

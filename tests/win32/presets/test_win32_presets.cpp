@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -312,8 +313,10 @@ TEST(Win32PresetMessages, ButtonsAndAnswers) {
 
 LRESULT CALLBACK editorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == PRESET_CAPTURE) {
-    *reinterpret_cast<std::string*>(wParam) =
-        "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100";
+    static const char kData[] = "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100";
+    auto* text = static_cast<char*>(LocalAlloc(LMEM_FIXED, sizeof kData));
+    std::memcpy(text, kData, sizeof kData);
+    *reinterpret_cast<char**>(wParam) = text;
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
