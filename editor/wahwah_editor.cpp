@@ -8,6 +8,7 @@
 #include <new>
 
 #include "plugin_module.h"
+#include "preset_capture.h"
 #include "resources/resource_ids.h"
 
 namespace {
@@ -15,7 +16,6 @@ namespace {
 const char* const kWindowClass = "kvWahwahWindowClass";
 constexpr UINT_PTR kMeterTimer = 1;
 constexpr UINT kMeterInterval = 75;
-constexpr UINT kPresetCapture = 0x0400 + 9876;  // the preset library's request
 
 // Focus frame insets (left, top, right, bottom) of the setup button and its menu arrow, which
 // sit side by side.
@@ -183,7 +183,7 @@ bool WahwahEditor::open(void* parentWindow) {
 
   // Without its life record the window offers no menus or dialogs, so none can outlive it.
   life = WindowLife::create();
-  if (life) life->presets = presetLibrary = openEditorPresets(instance, window);
+  if (life) life->presets = presetLibrary = EditorPresets::open(instance, window);
   if (presetLibrary)
     presetLibrary->restoreCurrentPreset(savedPresetId, savedPresetBank, savedPresetName);
 
@@ -360,7 +360,7 @@ LRESULT WahwahEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case VALEDIT_STEP:
       onBoxStep(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), static_cast<int16_t>(HIWORD(wParam)));
       return 1;
-    case kPresetCapture:
+    case presets::PRESET_CAPTURE:
       answerPresetCapture(reinterpret_cast<char**>(wParam));
       break;
     default:
@@ -452,41 +452,18 @@ void WahwahEditor::showSetupMenu() {
   SendMessageA(control(kIdSetupMenu), PUSHBTN_CANCELPRESS, 0, 0);
 }
 
-namespace {
-
-// A chosen preset goes in through the editor's own operations, while the window lives.
-class PresetTarget final : public presets::PresetMenuEditor {
- public:
-  PresetTarget(WahwahEditor& owner, const ModalExchange& exchange)
-      : editor(owner), exchange(exchange) {}
-  void beginPresetChange() override {
-    if (exchange.alive()) editor.beginPresetChange();
-  }
-  void setParameterFromControl(int id, int value) override {
-    if (exchange.alive()) editor.setParameterFromControl(id, value);
-  }
-  void refreshControls(int id) override {
-    if (exchange.alive()) editor.refreshControls(id);
-  }
-
- private:
-  WahwahEditor& editor;
-  const ModalExchange& exchange;
-};
-
-}  // namespace
-
 void WahwahEditor::showPresetsMenu() {
-  if (!presetLibrary || !life) {
-    // Without a library there is no menu; the press ends here.
-    SendMessageA(control(kIdPresets), PUSHBTN_CANCELPRESS, 0, 0);
-    return;
+  // Without a library there is no menu.
+  if (presetLibrary && life) {
+    // Kept by the exchange: the window, and this editor, may be gone before the menu returns.
+    ModalExchange exchange(*life);
+    RECT button = {};
+    GetWindowRect(control(kIdPresets), &button);
+    presetLibrary->runMenu(window, button, *this, exchange);
+    // A closed window took the button with it.
+    if (!exchange.alive()) return;
   }
-  // Kept by the exchange: the window, and this editor, may be gone before the menu returns.
-  ModalExchange exchange(*life);
-  EditorPresets* presets = presetLibrary;
-  PresetTarget target(*this, exchange);
-  presets->runMenu(window, control(kIdPresets), target);
+  SendMessageA(control(kIdPresets), PUSHBTN_CANCELPRESS, 0, 0);
 }
 
 void WahwahEditor::openHelp() {
