@@ -133,11 +133,15 @@ class PresetDialogsTest : public ::testing::Test {
     RemoveDirectoryA(folder.c_str());
   }
 
-  // A library over the preset file, as the editor's window makes it.
-  PresetLibrary& open(const std::vector<Preset>& list) {
+  // A library over the preset file, as the editor's window makes it; `messages` in place of the
+  // system's message boxes.
+  PresetLibrary& open(const std::vector<Preset>& list,
+                      presets::PresetMessages* messages = nullptr) {
     if (!list.empty()) writeAll(path, presetFile(list));
-    library = std::make_unique<PresetLibrary>(GetModuleHandleA(nullptr), editor, "kv:Wahwah",
-                                              presets::win32PresetServices());
+    presets::PresetServices services = presets::win32PresetServices();
+    if (messages) services.messages = messages;
+    library =
+        std::make_unique<PresetLibrary>(GetModuleHandleA(nullptr), editor, "kv:Wahwah", services);
     std::snprintf(library->classIdKey, sizeof library->classIdKey, "%s", presets::kClassIdKey);
     std::snprintf(library->presetFilePath, sizeof library->presetFilePath, "%s", path.c_str());
     library->ReadPresetSections(path.c_str(), false);
@@ -383,6 +387,51 @@ TEST_F(ManagerTest, OpensOnTheCurrentPresetInsideItsBank) {
             "  Clean\n"
             "  Old\n");
   for (bool e : enabled) EXPECT_TRUE(e);
+  EXPECT_EQ(library->SessionWindow(), nullptr);
+}
+
+// The manager's own questions go through the library's messages like the library's, owned by
+// the manager (not by the editor window it disabled) and captioned as the library's.
+TEST_F(ManagerTest, LeavingAfterAnAddAsksThroughTheLibrarysMessages) {
+  struct Shown {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    presets::MessageIcon icon;
+    presets::MessageButtons buttons;
+  };
+  struct RecordedMessages : presets::PresetMessages {
+    presets::Answer show(void* owner, const char* text, const char* caption,
+                         presets::MessageIcon icon, presets::MessageButtons buttons) override {
+      shown.push_back({static_cast<HWND>(owner), text, caption, icon, buttons});
+      return presets::Answer::No;
+    }
+    std::vector<Shown> shown;
+  } messages;
+  open(kLibrary, &messages);
+  const std::string before = readAll(path);
+  ModalUi ui;
+  presetsMenu(ui, {"Preset Manager..."});
+  HWND manager = nullptr;
+  manage(ui, [&](HWND d) {
+    manager = d;
+    testhost::pressButton(d, 1501);
+  });
+  ui.dialog([&](HWND d) {
+    testhost::setItemText(d, 1511, "New One");
+    testhost::pressButton(d, IDOK);
+  });
+  ui.dialog([&](HWND d) { testhost::pressButton(d, IDCANCEL); });  // Escape: No, not saved
+  run(ui);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].owner, manager);
+  EXPECT_EQ(messages.shown[0].text, "Save changes before exiting the Preset Manager?");
+  EXPECT_EQ(messages.shown[0].caption, kCaption);
+  EXPECT_EQ(messages.shown[0].icon, presets::MessageIcon::Question);
+  EXPECT_EQ(messages.shown[0].buttons, presets::MessageButtons::YesNoCancel);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_EQ(idOf("New One"), 0);
   EXPECT_EQ(library->SessionWindow(), nullptr);
 }
 
