@@ -106,9 +106,9 @@ class Filler {
   uint64_t size_ = 0;
 };
 
-// Sizes in units of the volume's allocation: the old file takes one, `free` more are free.
-// In the closed folder the new content has the old file's unit and the free ones; in the open
-// one the old file stays whole until the new one is complete beside it.
+// Sizes in units of the volume's allocation: the old file takes one, `freeUnits` more are free.
+// In the closed folder the new content may use the old file's unit and the free ones; in the
+// open one the old file stays whole until the new one is complete beside it.
 struct SaveCase {
   const char* name;
   bool closedFolder;
@@ -129,7 +129,7 @@ TEST_P(FullVolumeSave, RefusedWithTheFileUnchangedOrSavedWhole) {
   const uint64_t unit = unitOfSpace(root);
   ASSERT_GT(unit, 0u);
 
-  // Whatever the file holds, it keeps its own unit of space: the old content is rewritten in it.
+  // Presets that fill most of one unit: a save in place may use that unit and the free ones.
   std::string old = presetfile::kHeader;
   for (int n = 1; old.size() + 200 < unit; ++n) {
     old += "[Preset" + std::to_string(n) + "]\r\n" + presetfile::kFast;
