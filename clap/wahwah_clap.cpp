@@ -4,8 +4,8 @@
 //
 // Threads, as the interface assigns them: init, activate, deactivate, destroy, get_extension and
 // the parameter descriptions on the main thread; start_processing, stop_processing, reset and
-// process on the audio thread; flush on the audio thread while processing, else on the main
-// thread. Where the host offers its thread check, a call on the wrong thread is refused.
+// process on the audio thread; flush on the audio thread while active, else on the main thread.
+// Where the host offers its thread check, a call on the wrong thread is refused.
 #include "wahwah_clap.h"
 
 #include <atomic>
@@ -63,6 +63,8 @@ class WahwahClap {
           host->get_extension(host, kClapExtThreadCheck));
       if (threadCheck && (!threadCheck->is_main_thread || !threadCheck->is_audio_thread))
         threadCheck = nullptr;
+      hostTail = static_cast<const clap_host_tail*>(host->get_extension(host, kClapExtTail));
+      if (hostTail && !hostTail->changed) hostTail = nullptr;
     }
     initialized = true;
     return true;
@@ -72,6 +74,8 @@ class WahwahClap {
     if (!initialized || isActive() || !onMainThread()) return false;
     if (!(rate >= 1.0 && rate <= 1.0e7) || maxFrames == 0 || minFrames > maxFrames) return false;
     engine.prepare(rate, maxFrames);
+    reportedTail = engine.tailFrames();
+    tailMayChange = false;
     active.store(true, std::memory_order_release);
     return true;
   }
@@ -130,6 +134,7 @@ class WahwahClap {
     }
     if (frames > done) runPiece(in, out, done, frames);
     if (haveAudio) pr->audio_outputs[0].constant_mask = 0;
+    reportTail();
     return CLAP_PROCESS_CONTINUE;
   }
 
@@ -163,12 +168,12 @@ class WahwahClap {
     return true;
   }
 
-  // The host calls flush instead of process: on the audio thread while processing, on the main
+  // The host calls flush instead of process: on the audio thread while active, on the main
   // thread otherwise. This edition has nothing of its own to report yet.
   void flush(const clap_input_events* in) {
-    const bool audioSide = isActive() && processing.load(std::memory_order_acquire);
-    if (audioSide ? !onAudioThread() : !onMainThread()) return;
+    if (isActive() ? !onAudioThread() : !onMainThread()) return;
     applyEvents(in);
+    if (isActive()) reportTail();
   }
 
   uint32_t tail() const { return engine.tailFrames(); }
@@ -200,6 +205,18 @@ class WahwahClap {
   void applyParamValue(const clap_event_param_value& e) {
     if (!isClapParamId(e.param_id)) return;
     const int value = clapValueToInt(e.param_id, e.value);
+    switch (e.param_id) {
+      case kParamLowFreq:
+      case kParamLowQ:
+      case kParamHighFreq:
+      case kParamHighQ:
+      case kParamMix:
+      case kClapBypassId:
+        tailMayChange = true;
+        break;
+      default:
+        break;
+    }
     if (e.param_id == kClapBypassId)
       engine.setBypass(value != 0);
     else
@@ -213,6 +230,16 @@ class WahwahClap {
       if (isParamValue(event))
         applyParamValue(*reinterpret_cast<const clap_event_param_value*>(event));
     }
+  }
+
+  // The host hears of a new tail from the audio thread, where the change was applied.
+  void reportTail() {
+    if (!tailMayChange) return;
+    tailMayChange = false;
+    const uint32_t now = engine.tailFrames();
+    if (now == reportedTail) return;
+    reportedTail = now;
+    if (hostTail) hostTail->changed(host);
   }
 
   void runPiece(float* const (&in)[2], float* const (&out)[2], uint32_t from, uint32_t to) {
@@ -230,7 +257,11 @@ class WahwahClap {
   clap_plugin plugin{};
   const clap_host* host;
   const clap_host_thread_check* threadCheck = nullptr;
+  const clap_host_tail* hostTail = nullptr;
   bool initialized = false;
+  // Audio thread while active (main thread in activate): the tail the host was last told of.
+  uint32_t reportedTail = 0;
+  bool tailMayChange = false;
   std::atomic<bool> active{false};
   std::atomic<bool> processing{false};
   ClapEngine engine;

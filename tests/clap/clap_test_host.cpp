@@ -83,6 +83,7 @@ Host::Host() : mainThread(std::this_thread::get_id()) {
     if (std::strcmp(id, kClapExtThreadCheck) == 0)
       return self->offerThreadCheck ? &self->threadCheck : nullptr;
     if (std::strcmp(id, kClapExtParams) == 0) return &self->params;
+    if (std::strcmp(id, kClapExtTail) == 0) return &self->tail;
     return nullptr;
   };
   host.request_restart = [](const clap_host* h) CLAP_CALL { hostOf(h)->record("request_restart"); };
@@ -99,6 +100,7 @@ Host::Host() : mainThread(std::this_thread::get_id()) {
   params.clear = [](const clap_host* h, clap_id, uint32_t)
                      CLAP_CALL { hostOf(h)->record("clear"); };
   params.request_flush = [](const clap_host* h) CLAP_CALL { hostOf(h)->record("request_flush"); };
+  tail.changed = [](const clap_host* h) CLAP_CALL { hostOf(h)->record("tail_changed"); };
 }
 
 void Host::record(const char* what, const char* detail) {

@@ -68,6 +68,7 @@ class Host {
   clap_host host{};
   clap_host_thread_check threadCheck{};
   clap_host_params params{};
+  clap_host_tail tail{};
   std::mutex callsMutex;
 };
 

@@ -25,6 +25,7 @@ constexpr const char* kVst2File = "kvWahwahVST.so";
 #endif
 
 constexpr double kRate = 44100.0;
+constexpr double kPi = 3.14159265358979323846;
 constexpr uint32_t kMaxFrames = 4096;
 constexpr clap_id kBypass = kNumParams;
 
@@ -36,8 +37,8 @@ void makeSignal(std::vector<float> (&ch)[2], size_t frames) {
     seed = seed * 1664525u + 1013904223u;
     const float noise = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
     const double t = static_cast<double>(i) / kRate;
-    ch[0][i] = static_cast<float>(0.4 * std::sin(2 * M_PI * (200 + 900 * t) * t)) + 0.1f * noise;
-    ch[1][i] = static_cast<float>(0.3 * std::sin(2 * M_PI * 330 * t)) - 0.1f * noise;
+    ch[0][i] = static_cast<float>(0.4 * std::sin(2 * kPi * (200 + 900 * t) * t)) + 0.1f * noise;
+    ch[1][i] = static_cast<float>(0.3 * std::sin(2 * kPi * 330 * t)) - 0.1f * noise;
   }
 }
 
@@ -510,7 +511,7 @@ TEST_F(ClapPlugin, TypedTextIsReadWithTheEditorsRules) {
   }
 }
 
-TEST_F(ClapPlugin, FlushSetsValuesWhileNotProcessing) {
+TEST_F(ClapPlugin, FlushSetsValuesOnItsThread) {
   create();
   InputEvents events;
   events.addParam(0, kParamLowFreq, 1000);
@@ -528,18 +529,20 @@ TEST_F(ClapPlugin, FlushSetsValuesWhileNotProcessing) {
   EXPECT_EQ(value(kParamTempo), 300);
   EXPECT_EQ(value(kBypass), 1);
 
-  // From the audio thread while not processing: not the thread flush belongs to then.
+  // From the audio thread while inactive: not the thread flush belongs to then.
   InputEvents later;
   later.addParam(0, kParamLowFreq, 2000);
   host.audio.run([&] { params->flush(plugin, later.list(), nullptr); });
   EXPECT_EQ(value(kParamLowFreq), 1000);
-  // While processing the host flushes on the audio thread.
-  startAudio();
+  // While active the host flushes on the audio thread, processing or not.
+  ASSERT_TRUE(plugin->activate(plugin, kRate, 1, kMaxFrames));
   params->flush(plugin, later.list(), nullptr);
   EXPECT_EQ(value(kParamLowFreq), 1000);
   host.audio.run([&] { params->flush(plugin, later.list(), nullptr); });
   EXPECT_EQ(value(kParamLowFreq), 2000);
-  stopAudio();
+  plugin->deactivate(plugin);
+  flush(events);
+  EXPECT_EQ(value(kParamLowFreq), 1000);
 }
 
 // --- Audio ---
@@ -755,6 +758,35 @@ TEST_F(ClapPlugin, TailIsHowLongTheFilterRings) {
   bypassed.addParam(0, kBypass, 1);
   flush(bypassed);
   EXPECT_EQ(tail->get(plugin), 0u) << "bypassed";
+}
+
+TEST_F(ClapPlugin, HostHearsOfANewTailFromTheAudioThread) {
+  create();
+  startAudio();
+  std::vector<float> in[2], out[2];
+  makeSignal(in, 256);
+  for (int c = 0; c < 2; ++c) out[c].assign(256, 0.0f);
+  auto tailCalls = [&] {
+    int n = 0;
+    for (const HostCall& call : host.calls) {
+      if (call.what != "tail_changed") continue;
+      EXPECT_TRUE(call.onAudioThread);
+      ++n;
+    }
+    return n;
+  };
+  InputEvents wah;
+  wah.addParam(10, kParamWah, 10);
+  ASSERT_EQ(processBlock(in, out, 0, 256, &wah), CLAP_PROCESS_CONTINUE);
+  EXPECT_EQ(tailCalls(), 0) << "the sweep's position leaves the tail alone";
+  InputEvents q;
+  q.addParam(10, kParamLowQ, 100);
+  q.addParam(20, kParamLowQ, 90);
+  ASSERT_EQ(processBlock(in, out, 0, 256, &q), CLAP_PROCESS_CONTINUE);
+  EXPECT_EQ(tailCalls(), 1) << "once for the block";
+  ASSERT_EQ(processBlock(in, out, 0, 256, &q), CLAP_PROCESS_CONTINUE);
+  EXPECT_EQ(tailCalls(), 1) << "no news";
+  stopAudio();
 }
 
 }  // namespace
