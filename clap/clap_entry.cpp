@@ -3,13 +3,7 @@
 
 #include "wahwah_clap.h"
 
-#ifndef KV_WAHWAH_VERSION
-#error "the build gives the product version"
-#endif
-
 namespace {
-
-const char* const kFeatures[] = {"audio-effect", "filter", "stereo", nullptr};
 
 uint32_t CLAP_CALL pluginCount(const clap_plugin_factory*) { return 1; }
 
@@ -36,18 +30,6 @@ const void* CLAP_CALL entryFactory(const char* id) {
 }
 
 }  // namespace
-
-const clap_plugin_descriptor kWahwahClapDescriptor = {
-    kClapVersion,
-    "com.palvero.kvwahwah",
-    "kv:Wahwah",
-    "Palvero",
-    "",
-    "",
-    "",
-    KV_WAHWAH_VERSION,
-    "Stereo wah-wah: a resonant band-pass swept by hand, by tempo or by the input's envelope",
-    kFeatures};
 
 #ifdef _WIN32
 #define CLAP_ENTRY_EXPORT  // listed in kvWahwah.def

@@ -16,7 +16,13 @@
 #include "clap_params.h"
 #include "parameters.h"
 
+#ifndef KV_WAHWAH_VERSION
+#error "the build gives the product version"
+#endif
+
 namespace {
+
+const char* const kFeatures[] = {"audio-effect", "filter", "stereo", nullptr};
 
 class WahwahClap {
  public:
@@ -300,6 +306,18 @@ const clap_plugin_render WahwahClap::kRender = {
     }};
 
 }  // namespace
+
+const clap_plugin_descriptor kWahwahClapDescriptor = {
+    kClapVersion,
+    "com.palvero.kvwahwah",
+    "kv:Wahwah",
+    "Palvero",
+    "",
+    "",
+    "",
+    KV_WAHWAH_VERSION,
+    "Stereo wah-wah: a resonant band-pass swept by hand, by tempo or by the input's envelope",
+    kFeatures};
 
 const clap_plugin* createWahwahClap(const clap_host* host) {
   if (!host) return nullptr;
