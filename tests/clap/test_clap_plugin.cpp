@@ -622,7 +622,8 @@ TEST_F(ClapPlugin, GarbageEventsAreIgnored) {
   } odd{};
   for (uint16_t type :
        {uint16_t{CLAP_EVENT_NOTE_ON}, uint16_t{CLAP_EVENT_MIDI}, uint16_t{CLAP_EVENT_PARAM_MOD},
-        uint16_t{CLAP_EVENT_TRANSPORT}, uint16_t{99}}) {
+        uint16_t{CLAP_EVENT_TRANSPORT}, uint16_t{CLAP_EVENT_PARAM_GESTURE_BEGIN},
+        uint16_t{CLAP_EVENT_PARAM_GESTURE_END}, uint16_t{99}}) {
     odd.header = {sizeof odd, 10, kClapCoreEventSpaceId, type, 0};
     events.add(&odd, sizeof odd);
   }
