@@ -1,8 +1,16 @@
 # Fails unless MODULE exports exactly the names in EXPORTS, undecorated.
 execute_process(COMMAND ${OBJDUMP} -p ${MODULE} OUTPUT_VARIABLE pe RESULT_VARIABLE rc)
 if(WINDOWS)
-  # The name table of the export directory: lines like "	[   0] GetPluginFactory".
-  string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" rows "${pe}")
+  # The name table of the export directory: lines like "	[   0] GetPluginFactory" after its
+  # heading, up to the next blank line.
+  string(FIND "${pe}" "[Ordinal/Name Pointer] Table" at)
+  if(at LESS 0)
+    message(FATAL_ERROR "${MODULE} has no export name table")
+  endif()
+  string(SUBSTRING "${pe}" ${at} -1 table)
+  string(FIND "${table}" "\n\n" end)
+  string(SUBSTRING "${table}" 0 ${end} table)
+  string(REGEX MATCHALL "\\[ *[0-9]+\\] [^\n]+" rows "${table}")
   set(found)
   foreach(row ${rows})
     string(REGEX REPLACE "^\\[ *[0-9]+\\] " "" name "${row}")
