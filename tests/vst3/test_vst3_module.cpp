@@ -494,6 +494,58 @@ TEST_F(Vst3Module, BypassCopiesTheInputThrough) {
   EXPECT_EQ(out.r, r);
 }
 
+// What hosts send besides plain blocks: no input bus, flush calls, wild offsets and values,
+// parameters that are not ours, and 64-bit samples.
+TEST_F(Vst3Module, ProcessCopesWithWhatHostsSend) {
+  Instance& p = make();
+  ASSERT_TRUE(p.start(44100.0, 256));
+  Stereo out(256);
+  out.l.assign(256, 7.0f);
+  out.r.assign(256, 7.0f);
+  float* o[2] = {out.ch(0, 0), out.ch(1, 0)};
+  ProcessData data{};
+  AudioBusBuffers outBus{};
+  outBus.numChannels = 2;
+  outBus.channelBuffers32 = o;
+  data.symbolicSampleSize = kSample32;
+  data.numSamples = 256;
+  data.numOutputs = 1;
+  data.outputs = &outBus;
+  // No input bus: the effect works on silence (the filter's guard against denormals leaves
+  // traces far below any level), not on what the output buffer held.
+  ASSERT_EQ(p.processor->process(data), kResultOk);
+  for (float v : out.l) ASSERT_LT(std::fabs(v), 1e-20f);
+
+  data.symbolicSampleSize = kSample64;
+  EXPECT_EQ(p.processor->process(data), kInvalidArgument);
+  data.symbolicSampleSize = kSample32;
+
+  // Points past the block's end, before an earlier one, with values outside 0..1, and for ids
+  // that are no parameters of ours: each lands, clamped, by the end of the block.
+  ParamChanges changes;
+  changes.add(kParamWah, 300, 0.25);
+  changes.add(kParamTempo, 50, 2.0);
+  changes.add(kParamTempo, 10, -1.0);
+  changes.add(kParamMix, 0, std::nan(""));
+  changes.add(999, 5, 0.5);
+  changes.add(kBypass + 1, 5, 0.5);
+  data.inputParameterChanges = &changes;
+  data.numSamples = 0;
+  data.numOutputs = 0;
+  data.outputs = nullptr;
+  ASSERT_EQ(p.processor->process(data), kResultOk);
+  MemoryStream state;
+  ASSERT_EQ(p.component->getState(&state), kResultOk);
+  state.rewind();
+  ASSERT_EQ(p.controller->setComponentState(&state), kResultOk);
+  auto integer = [&](ParamID id) {
+    return p.controller->normalizedParamToPlain(id, p.controller->getParamNormalized(id));
+  };
+  EXPECT_EQ(integer(kParamWah), 25);
+  EXPECT_EQ(integer(kParamTempo), kParams[kParamTempo].minimum);  // the later point wins
+  EXPECT_EQ(integer(kParamMix), 0);
+}
+
 TEST_F(Vst3Module, TailCoversTheLongestRinging) {
   Instance& p = make();
   const double rate = 48000.0;
