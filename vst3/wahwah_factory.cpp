@@ -36,7 +36,16 @@ void copyText(char (&dest)[N], const char* src) {
   std::snprintf(dest, N, "%s", src);
 }
 
-bool validIndex(int32_t index) { return index >= 0 && index < kClassCount; }
+// What the three class records share: id, cardinality, category; the rest zeroed.
+template <typename Record>
+bool describe(int32_t index, Record* info) {
+  if (!info || index < 0 || index >= kClassCount) return false;
+  std::memset(info, 0, sizeof *info);
+  std::memcpy(info->cid, kClasses[index].cid->bytes, 16);
+  info->cardinality = kManyInstances;
+  copyText(info->category, kClasses[index].category);
+  return true;
+}
 
 // Lives as long as the module: hosts hold it between GetPluginFactory and their last release.
 class WahwahFactory final : public IPluginFactory3 {
@@ -74,21 +83,13 @@ class WahwahFactory final : public IPluginFactory3 {
   int32_t VST3_CALL countClasses() override { return kClassCount; }
 
   tresult VST3_CALL getClassInfo(int32_t index, PClassInfo* info) override {
-    if (!info || !validIndex(index)) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, kClasses[index].cid->bytes, 16);
-    info->cardinality = kManyInstances;
-    copyText(info->category, kClasses[index].category);
+    if (!describe(index, info)) return kInvalidArgument;
     copyText(info->name, kClasses[index].name);
     return kResultOk;
   }
 
   tresult VST3_CALL getClassInfo2(int32_t index, PClassInfo2* info) override {
-    if (!info || !validIndex(index)) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, kClasses[index].cid->bytes, 16);
-    info->cardinality = kManyInstances;
-    copyText(info->category, kClasses[index].category);
+    if (!describe(index, info)) return kInvalidArgument;
     copyText(info->name, kClasses[index].name);
     copyText(info->subCategories, kClasses[index].subCategories);
     copyText(info->vendor, kVendor);
@@ -98,11 +99,7 @@ class WahwahFactory final : public IPluginFactory3 {
   }
 
   tresult VST3_CALL getClassInfoUnicode(int32_t index, PClassInfoW* info) override {
-    if (!info || !validIndex(index)) return kInvalidArgument;
-    std::memset(info, 0, sizeof *info);
-    std::memcpy(info->cid, kClasses[index].cid->bytes, 16);
-    info->cardinality = kManyInstances;
-    copyText(info->category, kClasses[index].category);
+    if (!describe(index, info)) return kInvalidArgument;
     toUtf16(kClasses[index].name, info->name, 64);
     copyText(info->subCategories, kClasses[index].subCategories);
     toUtf16(kVendor, info->vendor, 64);
