@@ -28,7 +28,9 @@ void toUtf16(const char* text, vst3::char16* out, size_t room) {
       }
       cp = (cp << 6) | (*p++ & 0x3Fu);
     }
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
+    // Overlong forms (which could spell a zero), surrogates and values beyond Unicode.
+    static constexpr uint32_t kLeast[4] = {0, 0x80, 0x800, 0x10000};
+    if (cp < kLeast[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0xFFFD;
     const size_t units = cp > 0xFFFF ? 2 : 1;
     if (n + units >= room) break;
     if (units == 2) {
