@@ -12,9 +12,7 @@
 #include <cstring>
 
 #include "vec4.h"
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
+#include "wah_chain.h"
 #include "wah_engine.h"
 #include "wahwah_effect.h"
 
@@ -31,7 +29,18 @@
 namespace {
 
 constexpr int kChunk = 64;  // samples per pass; a multiple of 8
-constexpr float kTiny = 1e-30f;
+using wahchain::kTiny;
+using wahchain::larger;
+using wahchain::magnitude;
+using wahchain::StereoChain;
+#if defined(__i386__)
+// With eight vector registers, the sweep beside the recursions pushes the memories of both onto
+// the stack, and each store and reload lengthens their chains; on its own it keeps its state
+// in a register and overlaps the coefficients instead.
+constexpr bool kSweepBeside = false;
+#else
+constexpr bool kSweepBeside = true;
+#endif
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kFallbackRate = 44100.0f;
 // The band-pass is stable for angles strictly between 0 and pi; keep its centre inside that.
@@ -108,60 +117,6 @@ WAH_INLINE void chunkCoefficients(const BlockBand& band, const float* h, ChunkCo
     std::memcpy(out.fb2 + j, &g.fb2, sizeof g.fb2);
   }
 }
-
-WAH_INLINE Vec4 magnitude(Vec4 v) {
-  return reinterpret_cast<Vec4>(reinterpret_cast<Vec4Mask>(v) & 0x7fffffff);
-}
-
-// The larger of the two, lane by lane; `b` where `a` is NaN.
-WAH_INLINE Vec4 larger(Vec4 a, Vec4 b) {
-#if defined(__SSE__)
-  return _mm_max_ps(a, b);
-#else
-  return select(a > b, a, b);
-#endif
-}
-
-// Both channels' memories side by side: left in lanes 0 and 2, right in lanes 1 and 3 (the
-// upper pair repeats the lower one, which keeps the spare lanes finite and cheap).
-struct StereoChain {
-  Vec4 x1, x2, y1, y2, apOut, apIn, smooth, peak;
-  Vec4 apCoef, wet, dry;
-
-  void load(const BiquadState& l, const BiquadState& r, const ToneState& tl, const ToneState& tr) {
-    x1 = Vec4{l.x1, r.x1, l.x1, r.x1};
-    x2 = Vec4{l.x2, r.x2, l.x2, r.x2};
-    y1 = Vec4{l.y1, r.y1, l.y1, r.y1};
-    y2 = Vec4{l.y2, r.y2, l.y2, r.y2};
-    apOut = Vec4{tl.allpassOut, tr.allpassOut, tl.allpassOut, tr.allpassOut};
-    apIn = Vec4{tl.allpassIn, tr.allpassIn, tl.allpassIn, tr.allpassIn};
-    smooth = Vec4{tl.smooth, tr.smooth, tl.smooth, tr.smooth};
-    peak = splat(0.0f);
-  }
-  void store(BiquadState& l, BiquadState& r, ToneState& tl, ToneState& tr) const {
-    l = BiquadState{x1[0], x2[0], y1[0], y2[0]};
-    r = BiquadState{x1[1], x2[1], y1[1], y2[1]};
-    tl = ToneState{apOut[0], apIn[0], smooth[0]};
-    tr = ToneState{apOut[1], apIn[1], smooth[1]};
-  }
-
-  // Band-pass, all-pass, high-pass, smoother and mix of one sample of both channels.
-  WAH_INLINE Vec4 step(Vec4 x, Vec4 b0, Vec4 b1, Vec4 b2, Vec4 fb1, Vec4 fb2) {
-    const Vec4 y = b0 * x + b1 * x1 + b2 * x2 + fb1 * y1 + fb2 * y2;
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    const Vec4 p = apIn + apCoef * (y - apOut) + kTiny;
-    apOut = p;
-    apIn = y;
-    const Vec4 hp = (y - p) * 0.5f;
-    smooth = smooth + (hp - smooth) * 0.7f;
-    const Vec4 out = smooth * wet + x * dry;
-    peak = larger(magnitude(out), peak);
-    return out;
-  }
-};
 
 // The sweep generator (one state for the three modes) with its per-block values.
 struct Sweep {
@@ -329,6 +284,9 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
     const int32_t nextStart = start + kChunk;
     next.count = 0;
     if (nextStart < frames) readInputs(next, nextStart);
+    const int nextCount = next.count;
+    if (!kSweepBeside)
+      for (int j = 0; j < nextCount; ++j) next.h[j] = sweep.next(next.mag[j]);
 
     // Coefficients, eight samples at a time.
     chunkCoefficients(band, c.h, k, (c.count + 7) & ~7);
@@ -336,13 +294,12 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
     // Both channels' recursions, and the next chunk's sweep.
     float* oL = outL + start;
     float* oR = outR + start;
-    const int nextCount = next.count;
     for (int j = 0; j < c.count; ++j) {
       const Vec4 out = chain.step(c.x[j], splat(b0[j]), splat(b1[j]), splat(b2[j]), splat(fb1[j]),
                                   splat(fb2[j]));
       writeOut<kAccumulate>(oL, j, out[0]);
       writeOut<kAccumulate>(oR, j, out[1]);
-      if (j < nextCount) next.h[j] = sweep.next(next.mag[j]);
+      if (kSweepBeside && j < nextCount) next.h[j] = sweep.next(next.mag[j]);
     }
     last = c.count - 1;
     current = 1 - current;
@@ -436,16 +393,21 @@ void WahwahEffect::prepareCoefficients() {
 
   // One Auto cycle per beat, in whole samples. A Tempo below 1 (host values outside 0..1)
   // counts as 1 BPM, and a cycle is at least one sample long.
-  const int64_t tempo = p[kParamTempo] > 1 ? p[kParamTempo] : 1;
-  const int64_t cycle = 60 * wholeRate / tempo;
-  lfoIncrement = 1.0f / static_cast<float>(cycle > 1 ? cycle : 1);
+  // (A 64-bit division, and a call to one on 32-bit targets: skipped while its inputs stand.)
+  if (rateChanged || changed(kParamTempo)) {
+    const int64_t tempo = p[kParamTempo] > 1 ? p[kParamTempo] : 1;
+    const int64_t cycle = 60 * wholeRate / tempo;
+    lfoIncrement = 1.0f / static_cast<float>(cycle > 1 ? cycle : 1);
+  }
 
   if (changed(kParamThreshold)) thresholdGain = tenthDbToGain(p[kParamThreshold], -999);
-  const float wah = static_cast<float>(p[kParamWah]) * 0.01f;
-  triggerScale = wah / thresholdGain;
-  // A threshold of no amplitude (Threshold at -99.9 dB or below) is exceeded by any input:
-  // the largest finite scale opens the filter at once, and a Wah of 0 keeps it shut.
-  if (!std::isfinite(triggerScale)) triggerScale = wah > 0.0f ? 3.4e38f : 0.0f;
+  if (changed(kParamWah) || changed(kParamThreshold)) {
+    const float wah = static_cast<float>(p[kParamWah]) * 0.01f;
+    triggerScale = wah / thresholdGain;
+    // A threshold of no amplitude (Threshold at -99.9 dB or below) is exceeded by any input:
+    // the largest finite scale opens the filter at once, and a Wah of 0 keeps it shut.
+    if (!std::isfinite(triggerScale)) triggerScale = wah > 0.0f ? 3.4e38f : 0.0f;
+  }
   if (rateChanged || changed(kParamAttack)) attackCoef = 1.0f - decayFactor(rate, p[kParamAttack]);
   if (rateChanged || changed(kParamRelease)) releaseCoef = decayFactor(rate, p[kParamRelease]);
 
