@@ -33,14 +33,19 @@ using wahchain::kTiny;
 using wahchain::larger;
 using wahchain::magnitude;
 using wahchain::StereoChain;
+// Two arrangements of the same arithmetic. With sixteen vector registers (x86-64), the sweep
+// runs beside the recursions, and each step computes its feed-forward sum and dry part itself.
+// With eight (i686), the recursions alone already fill them: whatever more they hold goes to
+// the stack, and each store and reload lengthens a chain. There the parts of each step that
+// need no recursion are worked out in a pass of their own beforehand, and the sweep, between
+// the recursions it would crowd, runs on its own.
 #if defined(__i386__)
-// With eight vector registers, the sweep beside the recursions pushes the memories of both onto
-// the stack, and each store and reload lengthens their chains; on its own it keeps its state
-// in a register and overlaps the coefficients instead.
-constexpr bool kSweepBeside = false;
+constexpr bool kNarrowRegisters = true;
 #else
-constexpr bool kSweepBeside = true;
+constexpr bool kNarrowRegisters = false;
 #endif
+constexpr bool kSweepBeside = !kNarrowRegisters;
+constexpr bool kFeedAhead = kNarrowRegisters;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kFallbackRate = 44100.0f;
 // The band-pass is stable for angles strictly between 0 and pi; keep its centre inside that.
@@ -229,6 +234,9 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
     int count;
     Vec4 x[kChunk];  // both channels' inputs: left, right, left, right
     alignas(32) float mag[kChunk], h[kChunk];
+    // Where they are worked out ahead, the parts of each step that depend on the inputs
+    // alone: the band-pass's feed-forward sum and the dry part of the mix.
+    Vec4 feed[kFeedAhead ? kChunk : 1], dryPart[kFeedAhead ? kChunk : 1];
   };
   Chunk chunks[2];
   ChunkCoefs k;
@@ -290,13 +298,24 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
 
     // Coefficients, eight samples at a time.
     chunkCoefficients(band, c.h, k, (c.count + 7) & ~7);
+    if (kFeedAhead) {
+      for (int j = 0; j < c.count; ++j) {
+        const Vec4 x = c.x[j];
+        c.feed[j] = splat(b0[j]) * x + splat(b1[j]) * chain.x1 + splat(b2[j]) * chain.x2;
+        c.dryPart[j] = x * chain.dry;
+        chain.x2 = chain.x1;
+        chain.x1 = x;
+      }
+    }
 
     // Both channels' recursions, and the next chunk's sweep.
     float* oL = outL + start;
     float* oR = outR + start;
     for (int j = 0; j < c.count; ++j) {
-      const Vec4 out = chain.step(c.x[j], splat(b0[j]), splat(b1[j]), splat(b2[j]), splat(fb1[j]),
-                                  splat(fb2[j]));
+      const Vec4 out = kFeedAhead
+                           ? chain.recur(c.feed[j], c.dryPart[j], splat(fb1[j]), splat(fb2[j]))
+                           : chain.step(c.x[j], splat(b0[j]), splat(b1[j]), splat(b2[j]),
+                                        splat(fb1[j]), splat(fb2[j]));
       writeOut<kAccumulate>(oL, j, out[0]);
       writeOut<kAccumulate>(oR, j, out[1]);
       if (kSweepBeside && j < nextCount) next.h[j] = sweep.next(next.mag[j]);
