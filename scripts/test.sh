@@ -48,6 +48,9 @@ step wine xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-tests.sh "$l
 count "$logs/win32.log"
 count "$logs/win64.log"
 
+# The factory presets' levels on the renderer's own guitar, drums and bass (release build).
+step factory-presets bash scripts/render-factory-presets.sh "$root/build/factory-presets"
+
 for check in scripts/check-artwork.sh; do
   [ -f "$check" ] && step "$(basename "$check" .sh)" bash "$check"
 done

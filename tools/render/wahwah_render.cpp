@@ -2,6 +2,7 @@
 //
 //   wahwah-render [options] IN.wav OUT.wav
 //   wahwah-render [options] [--out-dir DIR]        (the demo)
+//   wahwah-render [options] --signal NAME OUT.wav  (a built-in signal)
 //   wahwah-render --list-presets FILE
 //
 // The output is written to a temporary file beside the target and renamed into place only when
@@ -21,8 +22,10 @@
 #include <vector>
 
 #include "demo_signal.h"
+#include "level_meter.h"
 #include "render_options.h"
 #include "render_presets.h"
+#include "wah_engine.h"
 #include "wahwah_effect.h"
 
 namespace {
@@ -30,27 +33,48 @@ namespace {
 const char kUsage[] =
     "usage: wahwah-render [options] IN.wav OUT.wav\n"
     "       wahwah-render [options] [--out-dir DIR]   (no files: render the demo)\n"
+    "       wahwah-render [options] --signal NAME OUT.wav\n"
     "       wahwah-render --list-presets FILE         (the presets of a preset file)\n"
     "\n"
-    "Runs IN.wav (mono or stereo, at its own sample rate) through kv:Wahwah with the default\n"
-    "program and writes OUT.wav as 32-bit float. Mono input is processed on both channels.\n"
+    "Runs IN.wav (mono or stereo, at its own sample rate of 1000 Hz or more) through kv:Wahwah\n"
+    "with the default program and writes OUT.wav as 32-bit float. Mono input is processed on\n"
+    "both channels.\n"
     "Without files, renders a few seconds of plucked chords in each mode into DIR (default .):\n"
     "demo-input.wav, demo-manual.wav (Wah moving), demo-auto.wav, demo-triggered.wav.\n"
     "\n"
     "options:\n"
     "  --set \"Name=value\"   set a parameter in its own unit, e.g. --set \"Low Freq=500\",\n"
-    "                       --set Mode=Triggered, --set \"Low Gain=-1.5 dB\" (repeatable)\n"
+    "                       --set \"High Freq=2.2 kHz\", --set Mode=Triggered,\n"
+    "                       --set \"Low Gain=-1.5 dB\", --set Attack=0.1s (repeatable)\n"
+    "  --automate \"Name=time:value,...\"\n"
+    "                       move a parameter over time, in straight lines between the points,\n"
+    "                       as a host's automation does, e.g. a pedal sweep in Manual mode:\n"
+    "                       --automate \"Wah=0s:0,2s:100,4s:0\". Times in seconds (2, 2.5s) or\n"
+    "                       milliseconds (500ms), never going back; two points at one time make\n"
+    "                       a jump. The value is sent every 32 frames; before the first point\n"
+    "                       the first value holds, after the last the last. Files only, not the\n"
+    "                       demo (repeatable, one lane per parameter)\n"
     "  --data \"a,b,...\"     apply a data string: the 14 parameter integers, comma-separated\n"
     "  --preset-file FILE   the preset file that --preset takes its presets from\n"
     "  --preset NAME        apply a preset of that file as the plug-in does: \"Bank/Name\", or\n"
     "                       the name alone when no other preset has it (--set applies after it;\n"
     "                       the demo still sets Mode for each of its files)\n"
     "  --list-presets FILE  print the presets of FILE, one \"Bank/Name\" a line, and exit\n"
+    "  --signal NAME        a built-in signal in place of IN.wav (6 s, 44100 Hz, stereo, peaking\n"
+    "                       at -1 dBFS): guitar, drums or bass; without OUT.wav, the demo of it\n"
+    "  --levels             print the peak and RMS level of the input and the output of a\n"
+    "                       render (dBFS, both channels together, beyond 0 dBFS too)\n"
     "  --block N            frames per processing block (default 512, at most 65536)\n"
+    "  --print-sweep        print where the filter is after every 32 frames: the time in\n"
+    "                       seconds, the sweep position (0 Low .. 1 High) the effect reports\n"
+    "                       and the band-pass centre in Hz (file renders)\n"
     "  --out-dir DIR        folder for the demo files\n"
     "  --help               this text\n";
 
 constexpr int kMaxBlock = 65536;
+// Frames between two automation values: what hosts commonly send, and fine enough that a ramp
+// over a second moves in steps of less than one Wah unit per value.
+constexpr int kAutomationStep = 32;
 
 // The temporary file being written, removed if the program is interrupted.
 char gPartialPath[4096] = "";
@@ -67,9 +91,14 @@ intptr_t VST_CALL host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float
 
 struct Options {
   std::vector<ParamSetting> settings;
+  std::vector<Automation> lanes;
+  bool printSweep = false;
   bool haveData = false;
   int data[kNumParams] = {};
   std::string presetFile, presetName;
+  bool haveSignal = false;
+  DemoSignal signal = DemoSignal::Guitar;
+  bool levels = false;
   int block = 512;
   std::string outDir = ".";
   std::vector<std::string> files;
@@ -135,6 +164,11 @@ class WavWriter {
   SNDFILE* file = nullptr;
 };
 
+void printLevels(const LevelMeter& in, const LevelMeter& out) {
+  std::printf("input  peak %+7.2f dBFS  RMS %+7.2f dBFS\n", in.peakDb(), in.rmsDb());
+  std::printf("output peak %+7.2f dBFS  RMS %+7.2f dBFS\n", out.peakDb(), out.rmsDb());
+}
+
 struct Instance {
   AEffect* record = createWahwahInstance(host);
   WahwahEffect& fx() { return *static_cast<WahwahEffect*>(record->object); }
@@ -147,6 +181,9 @@ struct Instance {
       for (int i = 0; i < kNumParams; ++i) fx().setParameterInt(i, o.data[i]);
     for (const ParamSetting& s : o.settings) fx().setParameterInt(s.index, s.integer);
     if (mode >= 0) fx().setParameterInt(kParamMode, mode);
+    // The render starts where the automation starts, as playback from the top of a song does.
+    for (const Automation& lane : o.lanes)
+      record->setParameter(record, lane.index, automationValue(lane, 0.0));
     record->dispatcher(record, effMainsChanged, 0, 0, nullptr, 0.0f);
   }
   void process(float* l, float* r, float* outL, float* outR, int n) {
@@ -178,6 +215,16 @@ class Progress {
   int last = -1;
 };
 
+// The sweep position the effect reports for the last frame processed, and the band-pass centre
+// that goes with it (between the two frequencies as the engine keeps them below Nyquist).
+void printSweep(WahwahEffect& fx, sf_count_t frames, float rate) {
+  const double w = fx.sweepValue.load(std::memory_order_relaxed);
+  auto usable = [&](int f) { return std::clamp(static_cast<double>(f), 1.0, 0.49 * rate); };
+  const double low = usable(fx.getParameterInt(kParamLowFreq));
+  const double high = usable(fx.getParameterInt(kParamHighFreq));
+  std::printf("%.4f %.4f %.0f\n", static_cast<double>(frames) / rate, w, low + w * (high - low));
+}
+
 int renderFile(const Options& o) {
   const std::string& inPath = o.files[0];
   const std::string& outPath = o.files[1];
@@ -194,6 +241,16 @@ int renderFile(const Options& o) {
     sf_close(in);
     return 1;
   }
+  // Outside its rates the effect runs at a fallback rate: every frequency would come out wrong.
+  const float rate = static_cast<float>(info.samplerate);
+  if (usableSampleRate(rate) != rate) {
+    std::fprintf(stderr,
+                 "wahwah-render: %s is at %d Hz, a rate the effect cannot work at (it takes "
+                 "1000 Hz up to 10 MHz); resample it first, e.g. sox IN.wav -r 44100 OUT.wav\n",
+                 inPath.c_str(), info.samplerate);
+    sf_close(in);
+    return 1;
+  }
   const int channels = info.channels;
   std::string error;
   WavWriter out;
@@ -203,11 +260,12 @@ int renderFile(const Options& o) {
     return 1;
   }
   Instance effect;
-  effect.setUp(o, static_cast<float>(info.samplerate));
+  effect.setUp(o, rate);
 
   const size_t block = static_cast<size_t>(o.block);
   std::vector<float> frames(block * 2), l(block), r(block), outL(block), outR(block);
   Progress progress(info.frames, info.samplerate);
+  LevelMeter inLevel, outLevel;
   sf_count_t done = 0;
   for (;;) {
     const sf_count_t got = sf_readf_float(in, frames.data(), static_cast<sf_count_t>(block));
@@ -217,7 +275,22 @@ int renderFile(const Options& o) {
       l[i] = frames[i * channels];
       r[i] = channels == 2 ? frames[i * 2 + 1] : l[i];
     }
-    effect.process(l.data(), r.data(), outL.data(), outR.data(), static_cast<int>(n));
+    if (o.lanes.empty() && !o.printSweep) {
+      effect.process(l.data(), r.data(), outL.data(), outR.data(), static_cast<int>(n));
+    } else {
+      for (size_t at = 0; at < n; at += kAutomationStep) {
+        const size_t m = std::min(n - at, static_cast<size_t>(kAutomationStep));
+        const sf_count_t frame = done + static_cast<sf_count_t>(at);
+        for (const Automation& lane : o.lanes)
+          effect.record->setParameter(effect.record, lane.index,
+                                      automationValue(lane, static_cast<double>(frame) / rate));
+        effect.process(l.data() + at, r.data() + at, outL.data() + at, outR.data() + at,
+                       static_cast<int>(m));
+        if (o.printSweep) printSweep(effect.fx(), frame + static_cast<sf_count_t>(m), rate);
+      }
+    }
+    inLevel.add(l.data(), r.data(), n);
+    outLevel.add(outL.data(), channels == 2 ? outR.data() : outL.data(), n);
     for (size_t i = 0; i < n; ++i) {
       frames[i * channels] = outL[i];
       if (channels == 2) frames[i * 2 + 1] = outR[i];
@@ -241,11 +314,12 @@ int renderFile(const Options& o) {
     std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
     return 1;
   }
+  if (o.levels) printLevels(inLevel, outLevel);
   return 0;
 }
 
 bool writeStereo(const std::string& path, int rate, const std::vector<float>& l,
-                 const std::vector<float>& r) {
+                 const std::vector<float>& r, bool announce = true) {
   std::string error;
   WavWriter w;
   std::vector<float> frames(l.size() * 2);
@@ -259,13 +333,45 @@ bool writeStereo(const std::string& path, int rate, const std::vector<float>& l,
                  error.empty() ? ("writing " + path + " failed").c_str() : error.c_str());
     return false;
   }
-  std::printf("%s\n", path.c_str());
+  if (announce) std::printf("%s\n", path.c_str());
   return true;
 }
 
+constexpr int kDemoRate = 44100;
+constexpr double kDemoSeconds = 6.0;
+// -1 dBFS: loud, as a recording normalised for mixing is, with room for a small rise.
+constexpr float kSignalPeak = 0.8912509f;
+
+StereoSignal demoInput(const Options& o) {
+  if (!o.haveSignal) return pluckedChords(static_cast<float>(kDemoRate), kDemoSeconds);
+  return demoSignal(o.signal, static_cast<float>(kDemoRate), kDemoSeconds, kSignalPeak);
+}
+
+int renderSignal(const Options& o) {
+  StereoSignal in = demoInput(o);
+  Instance effect;
+  effect.setUp(o, static_cast<float>(kDemoRate));
+  const size_t frames = in.left.size();
+  const size_t block = static_cast<size_t>(o.block);
+  std::vector<float> outL(frames), outR(frames);
+  for (size_t at = 0; at < frames; at += block) {
+    const size_t n = frames - at < block ? frames - at : block;
+    effect.process(in.left.data() + at, in.right.data() + at, outL.data() + at, outR.data() + at,
+                   static_cast<int>(n));
+  }
+  if (!writeStereo(o.files[0], kDemoRate, outL, outR, false)) return 1;
+  if (o.levels) {
+    LevelMeter inLevel, outLevel;
+    inLevel.add(in.left.data(), in.right.data(), frames);
+    outLevel.add(outL.data(), outR.data(), frames);
+    printLevels(inLevel, outLevel);
+  }
+  return 0;
+}
+
 int renderDemo(const Options& o) {
-  constexpr int kRate = 44100;
-  StereoSignal demo = pluckedChords(static_cast<float>(kRate), 6.0);
+  constexpr int kRate = kDemoRate;
+  StereoSignal demo = demoInput(o);
   const std::string dir = o.outDir.empty() ? "." : o.outDir;
   if (!writeStereo(dir + "/demo-input.wav", kRate, demo.left, demo.right)) return 1;
   const char* names[3] = {"manual", "auto", "triggered"};
@@ -319,6 +425,23 @@ bool parseArguments(int argc, char** argv, Options& o) {
         return false;
       }
       o.settings.push_back(s);
+    } else if (value("--automate", v)) {
+      Automation lane{};
+      if (!parseAutomation(v, lane, error)) {
+        std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
+        return false;
+      }
+      for (const Automation& other : o.lanes)
+        if (other.index == lane.index) {
+          std::fprintf(
+              stderr,
+              "wahwah-render: %s is automated twice; give all its points in one --automate\n",
+              kParams[lane.index].name);
+          return false;
+        }
+      o.lanes.push_back(lane);
+    } else if (arg == "--print-sweep") {
+      o.printSweep = true;
     } else if (value("--data", v)) {
       if (!parseDataString(v, o.data, error)) {
         std::fprintf(stderr, "wahwah-render: %s\n", error.c_str());
@@ -337,6 +460,15 @@ bool parseArguments(int argc, char** argv, Options& o) {
       }
       for (const RenderPreset& p : presets) std::printf("%s\n", p.label.c_str());
       std::exit(0);
+    } else if (value("--signal", v)) {
+      if (!demoSignalByName(v, o.signal)) {
+        std::fprintf(stderr, "wahwah-render: no signal '%s'; there are %s\n", v.c_str(),
+                     kDemoSignalNames);
+        return false;
+      }
+      o.haveSignal = true;
+    } else if (arg == "--levels") {
+      o.levels = true;
     } else if (value("--block", v)) {
       if (!parseCount(v, kMaxBlock, o.block)) {
         std::fprintf(stderr, "wahwah-render: --block takes a whole number from 1 to %d\n",
@@ -360,7 +492,23 @@ bool parseArguments(int argc, char** argv, Options& o) {
     std::fprintf(stderr, "wahwah-render: give either --data or --preset, not both\n");
     return false;
   }
-  if (o.files.size() == 1 || o.files.size() > 2) {
+  if (o.levels && o.files.empty()) {
+    std::fprintf(stderr, "wahwah-render: --levels measures one render: give OUT.wav\n");
+    return false;
+  }
+  if (o.files.empty() && (!o.lanes.empty() || o.printSweep)) {
+    std::fprintf(stderr, "wahwah-render: --automate and --print-sweep need IN.wav and OUT.wav\n");
+    return false;
+  }
+  if (o.haveSignal && (!o.lanes.empty() || o.printSweep)) {
+    std::fprintf(stderr, "wahwah-render: --automate and --print-sweep take IN.wav, not --signal\n");
+    return false;
+  }
+  if (o.haveSignal && o.files.size() > 1) {
+    std::fprintf(stderr, "wahwah-render: --signal takes the place of IN.wav: give OUT.wav only\n");
+    return false;
+  }
+  if (!o.haveSignal && (o.files.size() == 1 || o.files.size() > 2)) {
     std::fprintf(stderr, "wahwah-render: give both IN.wav and OUT.wav, or neither for the demo\n");
     return false;
   }
@@ -390,5 +538,6 @@ int main(int argc, char** argv) {
   }
   signal(SIGINT, removePartial);
   signal(SIGTERM, removePartial);
-  return options.files.empty() ? renderDemo(options) : renderFile(options);
+  if (options.files.empty()) return renderDemo(options);
+  return options.haveSignal ? renderSignal(options) : renderFile(options);
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # The renderer end to end: a render keeps frames, channels and rate; every error exits non-zero
 # and leaves no output file (partial or otherwise) behind. A preset renders exactly as its data
-# string does.
+# string does. Automation reaches the effect at the frames its points name.
 #   render_cli_test.sh WAHWAH_RENDER FACTORY_PRESETS_INI   (the second gives the class key)
 set -u
 render=$1
@@ -38,6 +38,40 @@ expect_error 2 "$dir/mono.wav" "$dir/bad.wav" --frobnicate
 expect_error 2 "$dir/mono.wav"
 sox -V1 -n -r 8000 -c 3 "$dir/three.wav" trim 0 0.1 || fail "sox"
 expect_error 1 "$dir/three.wav" "$dir/bad.wav"
+# A rate the effect cannot work at is refused, not rendered at its fallback rate.
+sox -V1 -n -r 500 -c 1 "$dir/slow.wav" synth 0.5 sine 50 || fail "sox"
+expect_error 1 "$dir/slow.wav" "$dir/bad.wav"
+"$render" "$dir/slow.wav" "$dir/bad.wav" 2>&1 | grep -q '500 Hz' || fail "no word on the rate"
+sox -V1 -n -r 1000 -c 1 "$dir/lowest.wav" synth 0.5 sine 50 || fail "sox"
+"$render" "$dir/lowest.wav" "$dir/out.wav" || fail "1000 Hz refused"
+# Bad automation points: the point is named, and nothing is written.
+expect_error 2 "$dir/mono.wav" "$dir/bad.wav" --automate "Wah=0s:0,2s:100,1s:0"
+expect_error 2 "$dir/mono.wav" "$dir/bad.wav" --automate "Wah=0s:0,1s:101"
+expect_error 2 "$dir/mono.wav" "$dir/bad.wav" --automate "Wha=0s:0"
+expect_error 2 "$dir/mono.wav" "$dir/bad.wav" --automate "Wah=0:0" --automate "Wah=1:5"
+expect_error 2 --automate "Wah=0:0"
+"$render" "$dir/mono.wav" "$dir/bad.wav" --automate "Wah=0s:0,2s:100,1s:0" 2>&1 |
+  grep -q "point 3 ('1s:0')" || fail "the bad point is not named"
+
+# Automation lands where its points say. Mix jumps from 100 to 0 at 1 s (frame 48000, the start
+# of a 32-frame step): from there on the output is the input itself, just before it is not.
+sox -V1 -n -r 48000 -c 1 -e floating-point -b 32 "$dir/tone.wav" synth 2 sine 440 vol 0.5 \
+  dcshift 0.3 || fail "sox"
+"$render" "$dir/tone.wav" "$dir/jump.wav" --block 1000 --automate "Mix=0:100,1s:100,1s:0" ||
+  fail "automated render"
+part() { sox -V1 "$1" -t f32 - trim "$2"s "$3"; }
+cmp -s <(part "$dir/jump.wav" 48000 -0) <(part "$dir/tone.wav" 48000 -0) || fail "not dry after 1 s"
+cmp -s <(part "$dir/jump.wav" 47968 32s) <(part "$dir/tone.wav" 47968 32s) && fail "dry before 1 s"
+# A pedal sweep in Manual mode: heel from the start, toe at 1 s, heel at 2 s; the filter follows
+# with its glide. A second lane moves High Freq from 2 to 3 kHz at 1 s.
+"$render" "$dir/tone.wav" "$dir/sweep.wav" --set Mode=Manual --set "Low Freq=400" \
+  --automate "High Freq=0:2 kHz,1s:2k,1s:3k" --automate "Wah=0s:0,1s:100,2s:0" --print-sweep \
+  >"$dir/sweep.txt" ||
+  fail "sweep render"
+awk 'function near(t, lo, hi) { return $1 == t && ($3 < lo || $3 > hi) }
+  near("0.0007", 400, 405) || near("0.5000", 1100, 1300) || near("1.0000", 1950, 2000) || near("1.5000", 1700, 1850) ||
+  near("2.0000", 400, 420) { print "sweep off at " $0; bad = 1 }
+  END { exit bad || NR != 3000 }' "$dir/sweep.txt" || fail "sweep positions"
 
 # Presets: a file of our own, with the plug-in's class key.
 clsid=$(grep -a '^CLSID=' "$factory" | tr -d '\r')
@@ -66,6 +100,26 @@ same_render "0,0,450,60,-32,2200,40,-20,120,200,300,-200,158,100" --preset "Old 
 "$render" "$dir/mono.wav" "$dir/dry.wav" --preset-file "$dir/p.ini" --preset Quack \
   --set Mix=0 || fail "--set after --preset"
 same_samples "$dir/dry.wav" "$dir/by-preset.wav" && fail "--set did not apply after the preset"
+
+# Built-in signals in place of IN.wav, peaking at -1 dBFS; --levels measures in float, so the
+# output's peak shows beyond 0 dBFS too.
+levels=$("$render" --signal drums --set "Output=36" --set "High Gain=6" --levels "$dir/drums.wav") || fail "--signal"
+[ "$(soxi -V1 -c "$dir/drums.wav")" = 2 ] && [ "$(soxi -V1 -r "$dir/drums.wav")" = 44100 ] ||
+  fail "--signal output format"
+grep -q '^input  peak   -1.00 dBFS' <<<"$levels" || fail "--signal peak: $levels"
+out_peak=$(awk '/^output/ {print $3}' <<<"$levels")
+awk -v p="$out_peak" 'BEGIN {exit !(p > 3)}' || fail "an over measured as $out_peak dBFS"
+"$render" --signal bass --set Mix=0 "$dir/bass.wav" || fail "--signal bass"
+"$render" --signal bass --set Mix=0 "$dir/bass2.wav" || fail "--signal bass"
+same_samples "$dir/bass.wav" "$dir/bass2.wav" || fail "the bass differs between runs"
+"$render" --signal guitar --out-dir "$dir/sig" >/dev/null 2>&1 && fail "demo into a missing folder"
+mkdir "$dir/sig" && "$render" --signal guitar --out-dir "$dir/sig" >/dev/null || fail "signal demo"
+[ "$("$render" --levels "$dir/sig/demo-input.wav" "$dir/x.wav" | awk '/^input/ {print $3}')" = -1.00 ] ||
+  fail "the guitar demo does not peak at -1 dBFS"
+expect_error 2 --signal piano "$dir/bad.wav"
+expect_error 2 --signal guitar "$dir/mono.wav" "$dir/bad.wav"
+expect_error 2 --signal guitar --levels --out-dir "$dir/sig"
+expect_error 2 --signal guitar --automate "Wah=0:0,1:100" "$dir/bad.wav"
 
 expect_error 1 "$dir/mono.wav" "$dir/bad.wav" --preset-file "$dir/none.ini" --preset Quack
 expect_error 1 --list-presets "$dir/none.ini"
