@@ -17,7 +17,12 @@ for bits in 32 64; do
 done
 for turn in $(seq "$turns"); do
   for bits in 32 64; do
-    "$root/cmake/wine-run.sh" "$root/build/win$bits/bin/wahwah-timing.exe" >>"$out/$bits" 2>/dev/null
+    if ! "$root/cmake/wine-run.sh" "$root/build/win$bits/bin/wahwah-timing.exe" >>"$out/$bits" \
+      2>"$out/errors"; then
+      echo "timing: the $bits-bit program failed:" >&2
+      grep -v '^wine\|fixme\|^err:' "$out/errors" >&2 || true
+      exit 1
+    fi
   done
 done
 awk '

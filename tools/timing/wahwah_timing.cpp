@@ -89,11 +89,11 @@ void drain() {
   }
 }
 
-int timeEditor(testhost::HostedEffect& host, const Signal& s, int rounds) {
+void timeEditor(testhost::HostedEffect& host, const Signal& s, int rounds) {
   testhost::EditorHost editor(host);
   if (!editor.open()) {
     std::printf("editor none\n");
-    return 1;
+    return;
   }
   editor.pumpFor(200);
   HWND window = editor.editorWindow();
@@ -112,16 +112,16 @@ int timeEditor(testhost::HostedEffect& host, const Signal& s, int rounds) {
 
   // A tick that has something to show: loud audio between ticks moves the meters, and every
   // other block clips, so the clip indicators change too.
-  std::vector<float> loudL(s.left), loudR(s.right), outL(512), outR(512);
-  for (float& v : loudL) v *= 4.0f;
-  for (float& v : loudR) v *= 4.0f;
+  std::vector<float> quiet[2] = {s.left, s.right}, loud[2] = {s.left, s.right};
+  for (std::vector<float>& channel : loud)
+    for (float& v : channel) v *= 4.0f;
+  std::vector<float> outL(512), outR(512);
   float* outs[2] = {outL.data(), outR.data()};
   double tick = 1e30, handler = 0.0;
   for (int r = 0; r < rounds * 4; ++r) {
-    std::vector<float>& l = r % 2 ? loudL : const_cast<std::vector<float>&>(s.left);
-    std::vector<float>& rr = r % 2 ? loudR : const_cast<std::vector<float>&>(s.right);
+    std::vector<float>* in = r % 2 ? loud : quiet;
     const int at = (r * 512) % (s.frames() - 512);
-    float* ins[2] = {l.data() + at, rr.data() + at};
+    float* ins[2] = {in[0].data() + at, in[1].data() + at};
     e->processReplacing(e, ins, outs, 512);
     drain();
     const double t0 = nowSeconds();
@@ -138,7 +138,6 @@ int timeEditor(testhost::HostedEffect& host, const Signal& s, int rounds) {
   std::printf("editor repaint %.1f\n", repaint);
   std::printf("editor tick %.1f %.4f %.1f\n", tick, tick / (kMeterIntervalMs * 1000.0) * 100.0,
               handler);
-  return 0;
 }
 
 }  // namespace
@@ -174,5 +173,6 @@ int main(int argc, char** argv) {
       std::printf("process %s %d %.3f\n", kModeNames[mode], block,
                   timeProcessing(host.effect(), s, mode, block, rounds));
   std::fflush(stdout);
-  return timeEditor(host, s, rounds);
+  timeEditor(host, s, rounds);
+  return 0;
 }
