@@ -39,7 +39,8 @@ using wahchain::StereoChain;
 // the stack, and each store and reload lengthens a chain. There the parts of each step that
 // need no recursion are worked out in a pass of their own beforehand, and the sweep, between
 // the recursions it would crowd, runs on its own.
-#if defined(__i386__)
+// (WAHWAH_NARROW_REGISTERS chooses the i686 arrangement anywhere: the tests run it natively.)
+#if defined(__i386__) || defined(WAHWAH_NARROW_REGISTERS)
 constexpr bool kNarrowRegisters = true;
 #else
 constexpr bool kNarrowRegisters = false;
