@@ -77,7 +77,7 @@ struct Reference {
 
 struct Floor {
   RecursionFloor floor;
-  bool avx = enginePath() == EnginePath::Avx;
+  bool avx = enginePath() != EnginePath::Baseline;
   Floor(int, bool) {}
   void block(long, float* const* in, float** out, int frames) {
     floor.process(in[0], in[1], out[0], out[1], frames, avx);
@@ -170,10 +170,15 @@ double ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0.0; }
 }  // namespace
 
 int main(int argc, char** argv) {
-  const struct {
+  // The plug-in's own path, then the narrower ones it falls back to on other processors.
+  const EnginePath best = enginePath();
+  struct EngineCase {
     const char* prefix;
     EnginePath path;
-  } engines[] = {{"Engine/", EnginePath::Avx}, {"EngineSse2/", EnginePath::Baseline}};
+  };
+  std::vector<EngineCase> engines = {{"Engine/", best}};
+  if (best == EnginePath::Avx512) engines.push_back({"EngineAvx/", EnginePath::Avx});
+  if (best != EnginePath::Baseline) engines.push_back({"EngineSse2/", EnginePath::Baseline});
   for (int frames : {kLargeBlock, kSmallBlock}) {
     const std::string size = "/" + std::to_string(frames);
     add("Floor" + size, frames,
@@ -187,8 +192,8 @@ int main(int argc, char** argv) {
         });
       }
     }
-    add("Engine/ManualStill" + size, frames, [frames](benchmark::State& st) {
-      runBlocks<Effect>(st, kModeManual, false, frames, EnginePath::Avx);
+    add("Engine/ManualStill" + size, frames, [frames, best](benchmark::State& st) {
+      runBlocks<Effect>(st, kModeManual, false, frames, best);
     });
   }
   for (int mode = 0; mode < 3; ++mode)
@@ -212,34 +217,36 @@ int main(int argc, char** argv) {
   const std::string small = "/" + std::to_string(kSmallBlock);
   const double floor = c.find("Floor" + large);
   std::printf("\nns per stereo frame; ratios from the fastest of the repetitions in this run\n");
-  std::printf("%-10s %8s %8s %7s %8s %7s %8s %9s %9s %10s\n", "mode", "product", "floor", "ratio",
-              "SSE2", "ratio", "block16", "16 vs 512", "reference", "largest diff");
+  std::printf("%-10s %8s %8s %7s %8s %7s %8s %7s %8s %9s %9s %10s\n", "mode", "product", "floor",
+              "ratio", "AVX", "ratio", "SSE2", "ratio", "block16", "16 vs 512", "reference",
+              "largest diff");
   for (int mode = 0; mode < 3; ++mode) {
     const std::string label = kModeLabels[mode];
-    const double avx = c.find("Engine/" + label + large);
-    const double sse = c.find("EngineSse2/" + label + large);
-    const double product = avx > 0 ? avx : sse;
-    const double productSmall =
-        avx > 0 ? c.find("Engine/" + label + small) : c.find("EngineSse2/" + label + small);
+    const double product = c.find("Engine/" + label + large);
+    const double productSmall = c.find("Engine/" + label + small);
+    const double avx = best == EnginePath::Avx512 ? c.find("EngineAvx/" + label + large) : -1.0;
+    const double sse = best != EnginePath::Baseline ? c.find("EngineSse2/" + label + large) : -1.0;
     const double ref = c.find("Reference/" + label);
     if (product < 0) continue;
-    std::printf("%-10s %8.2f %8.2f %7.2f %8.2f %7.2f %8.2f %9.2f %9.2f %10.3g\n", label.c_str(),
-                product, floor, ratio(product, floor), sse, ratio(sse, floor), productSmall,
-                ratio(productSmall, product), ref, ref > 0 ? largestDifference(mode) : 0.0);
+    std::printf("%-10s %8.2f %8.2f %7.2f %8.2f %7.2f %8.2f %7.2f %8.2f %9.2f %9.2f %10.3g\n",
+                label.c_str(), product, floor, ratio(product, floor), avx, ratio(avx, floor), sse,
+                ratio(sse, floor), productSmall, ratio(productSmall, product), ref,
+                ref > 0 ? largestDifference(mode) : 0.0);
   }
   const double floorSmall = c.find("Floor" + small);
-  std::printf("%-10s %8s %8.2f %7s %8s %7s %8.2f %9.2f\n", "floor", "", floor, "", "", "",
-              floorSmall, ratio(floorSmall, floor));
+  std::printf("%-10s %8s %8.2f %7s %8s %7s %8s %7s %8.2f %9.2f\n", "floor", "", floor, "", "", "",
+              "", "", floorSmall, ratio(floorSmall, floor));
   for (const std::string& size : {large, small}) {
     const double moving = c.find("Engine/Manual" + size);
     const double still = c.find("Engine/ManualStill" + size);
     std::printf("Manual, blocks of %s: Wah moving %.2f, still %.2f, change vs no change %.3f\n",
                 size.c_str() + 1, moving, still, ratio(moving, still));
   }
+  const char* const pathNames[] = {"SSE2", "AVX", "AVX-512"};
   std::printf(
-      "(product: the %s code the plug-in runs on this processor; the floor runs the same "
-      "encodings; largest diff is relative to the reference's peak)\n",
-      enginePath() == EnginePath::Avx ? "AVX" : "SSE2");
+      "(product: the %s code the plug-in runs on this processor; the floor runs in AVX "
+      "encodings where there are any; largest diff is relative to the reference's peak)\n",
+      pathNames[static_cast<int>(best)]);
   benchmark::Shutdown();
   return 0;
 }

@@ -75,15 +75,16 @@ struct BlockBand {
   float lowFreq, highFreq, lowQ, highQ, lowGain, highGain, outputGain, invRate;
 };
 
-// The band-pass coefficients of eight samples, one lane each.
-struct Coefs8 {
-  Vec8 w, b0, b1, b2, fb1, fb2;
+// The band-pass coefficients of eight (or sixteen) samples, one lane each.
+template <class V>
+struct Coefs {
+  V w, b0, b1, b2, fb1, fb2;
 };
 
-// Shaped positions and band-pass coefficients of eight sweep positions.
-WAH_INLINE Coefs8 coefficients8(const BlockBand& band, Vec8 h) {
-  using V = Vec8;
-  Coefs8 c;
+// Shaped positions and band-pass coefficients of eight (or sixteen) sweep positions.
+template <class V>
+WAH_INLINE Coefs<V> coefficients(const BlockBand& band, V h) {
+  Coefs<V> c;
   c.w = h * h * (3.0f - 2.0f * h);
   const V u = 1.0f - c.w;
   const V g = ((u * u + c.w * c.w) * 0.5f + 1.0f) * 0.5f;
@@ -103,18 +104,20 @@ WAH_INLINE Coefs8 coefficients8(const BlockBand& band, Vec8 h) {
   return c;
 }
 
-// The coefficients of a chunk: `count` (a multiple of 8) positions h to shaped positions and
-// the five band-pass coefficients of each sample.
+// The coefficients of a chunk: `count` (a multiple of the lanes of V) positions h to shaped
+// positions and the five band-pass coefficients of each sample.
 struct ChunkCoefs {
-  alignas(32) float w[kChunk], b0[kChunk], b1[kChunk], b2[kChunk], fb1[kChunk], fb2[kChunk];
+  alignas(64) float w[kChunk], b0[kChunk], b1[kChunk], b2[kChunk], fb1[kChunk], fb2[kChunk];
 };
 
+template <class V>
 WAH_INLINE void chunkCoefficients(const BlockBand& band, const float* h, ChunkCoefs& out,
                                   int count) {
-  for (int j = 0; j < count; j += 8) {
-    Vec8 hv;
+  constexpr int kLanes = sizeof(V) / sizeof(float);
+  for (int j = 0; j < count; j += kLanes) {
+    V hv;
     std::memcpy(&hv, h + j, sizeof hv);
-    const Coefs8 g = coefficients8(band, hv);
+    const Coefs<V> g = coefficients(band, hv);
     std::memcpy(out.w + j, &g.w, sizeof g.w);
     std::memcpy(out.b0 + j, &g.b0, sizeof g.b0);
     std::memcpy(out.b1 + j, &g.b1, sizeof g.b1);
@@ -174,7 +177,11 @@ WAH_INLINE void writeOut(float* out, int i, float v) {
     out[i] = v;
 }
 
-template <bool kAccumulate>
+// `Wide` is the vector the coefficients of the chunks after the first are made in: Vec8, or
+// Vec16 where AVX-512 gives sixteen lanes in one instruction. The first chunk's are made eight
+// at a time: at the start of a block their latency is what the recursions wait for, and the
+// wider instructions take longer.
+template <bool kAccumulate, class Wide>
 WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, float** outputs,
                          int32_t sampleFrames) {
   const int32_t frames = sampleFrames > 0 ? sampleFrames : 0;
@@ -277,7 +284,7 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
       levels[0] = c.mag[j] > levels[0] ? c.mag[j] : levels[0];
     }
     for (int i = 0; i < 4; ++i) level = levels[i] > level ? levels[i] : level;
-    const int rounded = (c.count + 7) & ~7;
+    const int rounded = (c.count + 15) & ~15;
     for (int j = c.count; j < rounded; ++j) c.h[j] = 0.0f;
   };
 
@@ -297,8 +304,11 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
     if (!kSweepBeside)
       for (int j = 0; j < nextCount; ++j) next.h[j] = sweep.next(next.mag[j]);
 
-    // Coefficients, eight samples at a time.
-    chunkCoefficients(band, c.h, k, (c.count + 7) & ~7);
+    // Coefficients, eight or sixteen samples at a time.
+    if (start == 0)
+      chunkCoefficients<Vec8>(band, c.h, k, (c.count + 7) & ~7);
+    else
+      chunkCoefficients<Wide>(band, c.h, k, (c.count + 15) & ~15);
     if (kFeedAhead) {
       for (int j = 0; j < c.count; ++j) {
         const Vec4 x = c.x[j];
@@ -440,7 +450,7 @@ namespace {
 
 template <bool kAccumulate>
 void runBlockBaseline(WahwahEffect& fx, float rate, float** in, float** out, int32_t frames) {
-  runBlock<kAccumulate>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec8>(fx, rate, in, out, frames);
 }
 
 #if WAH_HAVE_AVX_PATH
@@ -450,38 +460,52 @@ void runBlockBaseline(WahwahEffect& fx, float rate, float** in, float** out, int
 template <bool kAccumulate>
 __attribute__((target("avx"))) void runBlockAvx(WahwahEffect& fx, float rate, float** in,
                                                 float** out, int32_t frames) {
-  runBlock<kAccumulate>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec8>(fx, rate, in, out, frames);
 }
 
-bool detectAvx() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx");
+// And with AVX-512, sixteen lanes of coefficients in one instruction. The library is built
+// with -ffp-contract=off, so here too no multiply and add become one FMA.
+template <bool kAccumulate>
+__attribute__((target("avx512f"))) void runBlockAvx512(WahwahEffect& fx, float rate, float** in,
+                                                       float** out, int32_t frames) {
+  runBlock<kAccumulate, Vec16>(fx, rate, in, out, frames);
 }
-// Decided once when the library loads, never on the audio thread.
-const bool kHaveAvx = detectAvx();
+
+EnginePath bestPath() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return EnginePath::Avx512;
+  return __builtin_cpu_supports("avx") ? EnginePath::Avx : EnginePath::Baseline;
+}
 #else
-const bool kHaveAvx = false;
+EnginePath bestPath() { return EnginePath::Baseline; }
 #endif
-std::atomic<bool> gUseAvx{kHaveAvx};
+// Decided once when the library loads, never on the audio thread.
+const EnginePath kBestPath = bestPath();
+std::atomic<int> gPath{static_cast<int>(kBestPath)};
 
 template <bool kAccumulate>
 void run(WahwahEffect& fx, float rate, float** in, float** out, int32_t frames) {
 #if WAH_HAVE_AVX_PATH
-  if (gUseAvx.load(std::memory_order_relaxed))
-    return runBlockAvx<kAccumulate>(fx, rate, in, out, frames);
+  switch (static_cast<EnginePath>(gPath.load(std::memory_order_relaxed))) {
+    case EnginePath::Avx512:
+      return runBlockAvx512<kAccumulate>(fx, rate, in, out, frames);
+    case EnginePath::Avx:
+      return runBlockAvx<kAccumulate>(fx, rate, in, out, frames);
+    case EnginePath::Baseline:
+      break;
+  }
 #endif
   runBlockBaseline<kAccumulate>(fx, rate, in, out, frames);
 }
 
 }  // namespace
 
-EnginePath enginePath() {
-  return gUseAvx.load(std::memory_order_relaxed) ? EnginePath::Avx : EnginePath::Baseline;
-}
+EnginePath enginePath() { return static_cast<EnginePath>(gPath.load(std::memory_order_relaxed)); }
 
 bool selectEnginePath(EnginePath path) {
-  if (path == EnginePath::Avx && !kHaveAvx) return false;
-  gUseAvx.store(path == EnginePath::Avx, std::memory_order_relaxed);
+  // The paths are ordered: a processor with one has those before it.
+  if (static_cast<int>(path) > static_cast<int>(kBestPath)) return false;
+  gPath.store(static_cast<int>(path), std::memory_order_relaxed);
   return true;
 }
 
