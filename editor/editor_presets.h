@@ -15,8 +15,11 @@ class EditorPresets {
   // Identifiers follow the file's order at every load, so the current preset is carried across
   // openings by its bank and name too; empty when there is none.
   virtual void currentPresetName(std::string& bank, std::string& name) const = 0;
-  // Makes current the preset of that bank and name if the file still has it, else `id`.
+  // Makes current the preset of that bank and name if the file still has it, else none.
   virtual void restoreCurrentPreset(int id, const std::string& bank, const std::string& name) = 0;
+  // The editor window is going while a menu or dialog of the library may still be up: from now
+  // on nothing is saved, asked or applied for it.
+  virtual void forgetOwner() = 0;
   // The Presets button's menu and its command, a chosen preset applied through `editor`; ends
   // the button's press.
   virtual void runMenu(void* editorWindow, void* presetsButton,
@@ -30,7 +33,3 @@ const char* editorClassIdKey();
 // Creates the library for an editor window (module instance, owner window), loads the preset file
 // and returns it; null when this build has no preset library or it cannot be made.
 EditorPresets* openEditorPresets(void* module, void* ownerWindow);
-
-// Answers the library's request for the current parameters: `slot` is the request's first
-// argument, `dataString` the 14 integers in the preset file's form.
-void storeCapturedData(void* slot, const char* dataString);

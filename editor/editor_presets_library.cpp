@@ -12,16 +12,14 @@
 #include "preset_library.h"
 #include "win32_preset_services.h"
 
-static_assert(presets::PRESET_CAPTURE == 0x0400 + 9876,
-              "the editor answers this request");
+static_assert(presets::PRESET_CAPTURE == 0x0400 + 9876, "the editor answers this request");
 
 namespace {
 
 class LibraryPresets final : public EditorPresets {
-public:
+ public:
   LibraryPresets(void *module, void *owner)
-      : library(module, owner, presets::kPluginName,
-                presets::win32PresetServices()) {}
+      : library(module, owner, presets::kPluginName, presets::win32PresetServices()) {}
   int currentPresetId() const override { return library.GetCurrentPresetId(); }
   void setCurrentPresetId(int id) override { library.SetCurrentPresetId(id); }
   void currentPresetName(std::string &bank, std::string &name) const override {
@@ -35,18 +33,19 @@ public:
       }
     }
   }
-  void restoreCurrentPreset(int id, const std::string &bank,
-                            const std::string &name) override {
-    if (!name.empty()) {
-      for (const auto &record : library.presets) {
-        if (name == record->presetName && bank == record->bankName) {
-          library.SetCurrentPresetId(record->presetId);
-          return;
-        }
+  void restoreCurrentPreset(int id, const std::string &bank, const std::string &name) override {
+    // Identifiers are given anew at every load, so `id` may now name another
+    // preset: only the one of that bank and name is the one the user chose.
+    library.SetCurrentPresetId(-1);
+    if (id == -1) return;
+    for (const auto &record : library.presets) {
+      if (name == record->presetName && bank == record->bankName) {
+        library.SetCurrentPresetId(record->presetId);
+        return;
       }
     }
-    library.SetCurrentPresetId(id);
   }
+  void forgetOwner() override { library.ownerWindow = nullptr; }
   void runMenu(void *editorWindow, void *presetsButton,
                presets::PresetMenuEditor &editor) override {
     presets::runPresetsMenu(library, static_cast<HWND>(editorWindow),
@@ -56,24 +55,13 @@ public:
   presets::PresetLibrary library;
 };
 
-} // namespace
+}  // namespace
 
 const char *editorClassIdKey() { return presets::kClassIdKey; }
 
 EditorPresets *openEditorPresets(void *module, void *ownerWindow) {
-  auto *presetsOfWindow =
-      new (std::nothrow) LibraryPresets(module, ownerWindow);
+  auto *presetsOfWindow = new (std::nothrow) LibraryPresets(module, ownerWindow);
   if (presetsOfWindow)
-    presetsOfWindow->library.LoadPresetFile(presets::kClassIdKey,
-                                            presets::kPresetFileName);
+    presetsOfWindow->library.LoadPresetFile(presets::kClassIdKey, presets::kPresetFileName);
   return presetsOfWindow;
-}
-
-// The library's request carries the data string it has emptied for the answer.
-void storeCapturedData(void *slot, const char *dataString) {
-  try {
-    static_cast<std::string *>(slot)->assign(dataString);
-  } catch (const std::bad_alloc &) {
-    // Left empty: the library then reports that nothing came back.
-  }
 }

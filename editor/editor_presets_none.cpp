@@ -6,6 +6,3 @@ const char* editorClassIdKey() {
 }
 
 EditorPresets* openEditorPresets(void*, void*) { return nullptr; }
-
-// Without a library nothing asks.
-void storeCapturedData(void*, const char*) {}

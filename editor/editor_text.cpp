@@ -112,33 +112,58 @@ void formatDataString(const int (&v)[kNumParams], char* text, size_t size) {
                 v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13]);
 }
 
-void helpFilePath(RegistryReader& registry, const char* classIdKey, char* path, size_t size) {
+namespace {
+
+// `folder` and the help file's name with one backslash between them; false when it would not fit.
+bool helpInFolder(const char* folder, char* path, size_t size) {
+  const size_t length = std::strlen(folder);
+  const bool endsWithSlash = length > 0 && folder[length - 1] == '\\';
+  const int written =
+      std::snprintf(path, size, endsWithSlash ? "%s%s" : "%s\\%s", folder, kHelpFileName);
+  return written >= 0 && static_cast<size_t>(written) < size;
+}
+
+// The file part of a library's full name replaced by the help file's name; false without a
+// backslash or when it would not fit.
+bool helpBesideLibrary(const char* library, char* path, size_t size) {
+  const char* slash = std::strrchr(library, '\\');
+  if (!slash) return false;
+  const int folderLength = static_cast<int>(slash - library) + 1;
+  const int written = std::snprintf(path, size, "%.*s%s", folderLength, library, kHelpFileName);
+  return written >= 0 && static_cast<size_t>(written) < size;
+}
+
+bool copyWhole(const char* text, char* path, size_t size) {
+  if (std::strlen(text) >= size) return false;
+  std::snprintf(path, size, "%s", text);
+  return true;
+}
+
+}  // namespace
+
+void helpFilePath(RegistryReader& registry, const char* classIdKey, const char* libraryPath,
+                  char* path, size_t size) {
   if (!path || size == 0) return;
   path[0] = 0;
-  if (!classIdKey) return;
   char value[kPathRoom] = {0};
-  int written = -1;
-  if (registry.readString(classIdKey, "PluginPath", value, sizeof value)) {
-    value[sizeof value - 1] = 0;
-    const size_t length = std::strlen(value);
-    const bool endsWithSlash = length > 0 && value[length - 1] == '\\';
-    written = std::snprintf(path, size, endsWithSlash ? "%s%s" : "%s\\%s", value, kHelpFileName);
-  } else {
+  if (classIdKey) {
+    if (registry.readString(classIdKey, "PluginPath", value, sizeof value)) {
+      value[sizeof value - 1] = 0;
+      if (helpInFolder(value, path, size)) return;
+    }
     char subkey[kPathRoom];
     const int keyLength = std::snprintf(subkey, sizeof subkey, "%s\\InProcserver32", classIdKey);
-    if (keyLength < 0 || static_cast<size_t>(keyLength) >= sizeof subkey) return;
-    if (!registry.readString(subkey, nullptr, value, sizeof value)) return;
-    value[sizeof value - 1] = 0;
-    char* slash = std::strrchr(value, '\\');
-    if (slash) {
-      slash[1] = 0;
-      written = std::snprintf(path, size, "%s%s", value, kHelpFileName);
-    } else {
-      written = std::snprintf(path, size, "%s", value);
+    if (keyLength >= 0 && static_cast<size_t>(keyLength) < sizeof subkey &&
+        registry.readString(subkey, nullptr, value, sizeof value)) {
+      value[sizeof value - 1] = 0;
+      // A registered name without a folder is taken as it stands.
+      const bool found = std::strchr(value, '\\') ? helpBesideLibrary(value, path, size)
+                                                  : copyWhole(value, path, size);
+      if (found) return;
     }
   }
-  // A path cut short would name some other file: refuse it instead.
-  if (written < 0 || static_cast<size_t>(written) >= size) path[0] = 0;
+  if (libraryPath && helpBesideLibrary(libraryPath, path, size)) return;
+  path[0] = 0;
 }
 
 SetupMenu setupMenuFor(int inUse) {

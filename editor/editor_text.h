@@ -49,9 +49,13 @@ class RegistryReader {
 inline constexpr const char* kHelpFileName = "PalverokvWahwah.chm";
 inline constexpr size_t kPathRoom = 260;
 
-// The help file beside the plug-in, found through its class identifier's registry entries; an
-// empty path when neither entry can be read or the result would not fit.
-void helpFilePath(RegistryReader& registry, const char* classIdKey, char* path, size_t size);
+// The help file beside the plug-in, found through its class identifier's registry entries
+// ("PluginPath", then the library registered under "InProcserver32"), else beside the running
+// library `libraryPath` (its full file name; null when unknown): a plug-in copied into a folder
+// by hand finds its help as it finds its presets. A candidate that would not fit is skipped,
+// never cut; the path is empty when none is left.
+void helpFilePath(RegistryReader& registry, const char* classIdKey, const char* libraryPath,
+                  char* path, size_t size);
 
 struct SetupMenuItem {
   const char* text;  // null: a separator

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <new>
 
 #include "plugin_module.h"
@@ -149,9 +150,11 @@ bool WahwahEditor::open(void* parentWindow) {
     }
   }
   HINSTANCE instance = moduleInstance();
-  window =
-      CreateWindowExA(0, kWindowClass, "Window", WS_CHILD | WS_VISIBLE, 0, 0, kEditorWidth,
-                      kEditorHeight, static_cast<HWND>(parentWindow), nullptr, instance, nullptr);
+  // Created hidden and shown once complete: in a host window already on screen, a visible
+  // window gets its first erase at creation, before the skin is loaded, and then stays bare
+  // until something else repaints it.
+  window = CreateWindowExA(0, kWindowClass, "Window", WS_CHILD, 0, 0, kEditorWidth, kEditorHeight,
+                           static_cast<HWND>(parentWindow), nullptr, instance, nullptr);
   if (!window) {
     // Nothing to show; the count stays balanced by close().
     return true;
@@ -178,7 +181,9 @@ bool WahwahEditor::open(void* parentWindow) {
                reinterpret_cast<LPARAM>(
                    lampBitmap(lampFor(wahEffect.clipShownR.load(std::memory_order_relaxed)))));
 
-  presetLibrary = openEditorPresets(instance, window);
+  // Without its life record the window offers no menus or dialogs, so none can outlive it.
+  life = WindowLife::create();
+  if (life) life->presets = presetLibrary = openEditorPresets(instance, window);
   if (presetLibrary)
     presetLibrary->restoreCurrentPreset(savedPresetId, savedPresetBank, savedPresetName);
 
@@ -187,7 +192,9 @@ bool WahwahEditor::open(void* parentWindow) {
                  static_cast<LPARAM>(s.maximum));
   refreshControls(0);
   SetTimer(window, kMeterTimer, kMeterInterval, nullptr);
+  // Set before the window shows: showing it may erase it at once, and that erase is the first.
   eraseCheckPending = true;
+  ShowWindow(window, SW_SHOWNA);
   return true;
 }
 
@@ -283,12 +290,18 @@ void WahwahEditor::onDestroy() {
   if (presetLibrary) {
     savedPresetId = presetLibrary->currentPresetId();
     presetLibrary->currentPresetName(savedPresetBank, savedPresetName);
-    delete presetLibrary;
     presetLibrary = nullptr;
+  }
+  // A menu or dialog of this window may still be up, deeper in this thread's stack: it ends
+  // now, and the library it works on goes when it has returned.
+  if (life) {
+    life->end();
+    life->release();
+    life = nullptr;
   }
 }
 
-void WahwahEditor::onEraseBackground(HDC dc) {
+bool WahwahEditor::onEraseBackground(HDC dc) {
   if (eraseCheckPending) {
     eraseCheckPending = false;
     HWND ancestor = GetParent(window);
@@ -299,9 +312,11 @@ void WahwahEditor::onEraseBackground(HDC dc) {
       }
     }
   }
-  if (!skinBitmap) return;
+  // Without the skin the class's grey is the background; the window only claims an erase it
+  // drew.
+  if (!skinBitmap) return false;
   HDC memory = CreateCompatibleDC(dc);
-  if (!memory) return;
+  if (!memory) return false;
   HGDIOBJ previous = SelectObject(memory, skinBitmap);
   BitBlt(dc, 0, 0, kEditorWidth, kSkinHeight, memory, 0, 0, SRCCOPY);
   // The two rows below the skin continue its last row.
@@ -309,6 +324,7 @@ void WahwahEditor::onEraseBackground(HDC dc) {
     BitBlt(dc, 0, y, kEditorWidth, 1, memory, 0, kSkinHeight - 1, SRCCOPY);
   SelectObject(memory, previous);
   DeleteDC(memory);
+  return true;
 }
 
 LRESULT WahwahEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -323,8 +339,8 @@ LRESULT WahwahEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       window = nullptr;
       return DefWindowProcA(self, message, wParam, lParam);
     case WM_ERASEBKGND:
-      onEraseBackground(reinterpret_cast<HDC>(wParam));
-      return 1;
+      if (onEraseBackground(reinterpret_cast<HDC>(wParam))) return 1;
+      break;
     case WM_TIMER:
       if (wParam == kMeterTimer) timerTick();
       break;
@@ -345,16 +361,24 @@ LRESULT WahwahEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       onBoxStep(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), static_cast<int16_t>(HIWORD(wParam)));
       return 1;
     case kPresetCapture:
-      if (wParam) {
-        char text[200];
-        captureDataString(text, sizeof text);
-        storeCapturedData(reinterpret_cast<void*>(wParam), text);
-      }
+      answerPresetCapture(reinterpret_cast<char**>(wParam));
       break;
     default:
       break;
   }
   return DefWindowProcA(self, message, wParam, lParam);
+}
+
+void WahwahEditor::answerPresetCapture(char** slot) const {
+  if (!slot) return;
+  char text[200];
+  captureDataString(text, sizeof text);
+  const size_t size = std::strlen(text) + 1;
+  // Freed by the receiver with LocalFree: it need not share this module's allocator.
+  auto* copy = static_cast<char*>(LocalAlloc(LMEM_FIXED, size));
+  if (!copy) return;
+  std::memcpy(copy, text, size);
+  *slot = copy;
 }
 
 void WahwahEditor::onCommand(int id, int code, HWND from) {
@@ -402,7 +426,9 @@ void WahwahEditor::onCommand(int id, int code, HWND from) {
 }
 
 void WahwahEditor::showSetupMenu() {
-  if (HMENU menu = CreatePopupMenu()) {
+  HMENU menu = life ? CreatePopupMenu() : nullptr;
+  if (menu) {
+    ModalExchange exchange(*life);
     const SetupMenu items = setupMenuFor(wahEffect.currentSetup.load(std::memory_order_relaxed));
     for (const SetupMenuItem& item : items.items) {
       if (item.text)
@@ -415,53 +441,80 @@ void WahwahEditor::showSetupMenu() {
                        MF_BYPOSITION);
     RECT button = {};
     GetWindowRect(control(kIdSetup), &button);
+    presets::ModalCall call;
     const int command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD, button.left + 1,
                                                         button.bottom - 1, 0, window, nullptr));
-    applySetupMenuCommand(command);
     DestroyMenu(menu);
+    // Closed meanwhile: the editor may be deleted, and the button is gone with the window.
+    if (!exchange.alive()) return;
+    applySetupMenuCommand(command);
   }
   SendMessageA(control(kIdSetupMenu), PUSHBTN_CANCELPRESS, 0, 0);
 }
 
 namespace {
 
-// A chosen preset goes in through the editor's own operations.
+// A chosen preset goes in through the editor's own operations, while the window lives.
 class PresetTarget final : public presets::PresetMenuEditor {
  public:
-  explicit PresetTarget(WahwahEditor& owner) : editor(owner) {}
-  void beginPresetChange() override { editor.beginPresetChange(); }
-  void setParameterFromControl(int id, int value) override {
-    editor.setParameterFromControl(id, value);
+  PresetTarget(WahwahEditor& owner, const ModalExchange& exchange)
+      : editor(owner), exchange(exchange) {}
+  void beginPresetChange() override {
+    if (exchange.alive()) editor.beginPresetChange();
   }
-  void refreshControls(int id) override { editor.refreshControls(id); }
+  void setParameterFromControl(int id, int value) override {
+    if (exchange.alive()) editor.setParameterFromControl(id, value);
+  }
+  void refreshControls(int id) override {
+    if (exchange.alive()) editor.refreshControls(id);
+  }
 
  private:
   WahwahEditor& editor;
+  const ModalExchange& exchange;
 };
 
 }  // namespace
 
 void WahwahEditor::showPresetsMenu() {
-  if (!presetLibrary) {
+  if (!presetLibrary || !life) {
     // Without a library there is no menu; the press ends here.
     SendMessageA(control(kIdPresets), PUSHBTN_CANCELPRESS, 0, 0);
     return;
   }
-  PresetTarget target(*this);
-  presetLibrary->runMenu(window, control(kIdPresets), target);
+  // Kept by the exchange: the window, and this editor, may be gone before the menu returns.
+  ModalExchange exchange(*life);
+  EditorPresets* presets = presetLibrary;
+  PresetTarget target(*this, exchange);
+  presets->runMenu(window, control(kIdPresets), target);
 }
 
 void WahwahEditor::openHelp() {
   Win32Registry registry;
+  char library[kPathRoom];
+  const DWORD length =
+      GetModuleFileNameA(moduleInstance(), library, static_cast<DWORD>(sizeof library));
+  const bool libraryKnown = length > 0 && length < sizeof library;
   char path[kPathRoom];
-  helpFilePath(registry, editorClassIdKey(), path, sizeof path);
+  helpFilePath(registry, editorClassIdKey(), libraryKnown ? library : nullptr, path, sizeof path);
   HtmlHelpProc proc = htmlHelp();
   HWND help = proc ? proc(window, path, kHhDisplayTopic, 0) : nullptr;
   if (!help) {
     char text[kPathRoom + 64];
     std::snprintf(text, sizeof text, "Unable to open the Palvero:kv Wahwah help file:\n%s", path);
-    MessageBoxA(window, text, "Error", MB_ICONWARNING | MB_OK);
+    showMessage(text, "Error", MB_ICONWARNING | MB_OK);
   }
+}
+
+void WahwahEditor::showMessage(const char* text, const char* caption, UINT style) {
+  if (!life) {
+    MessageBoxA(window, text, caption, style);
+    return;
+  }
+  // Ended with the window if the host closes it meanwhile.
+  ModalExchange exchange(*life);
+  presets::ModalCall call;
+  MessageBoxA(window, text, caption, style);
 }
 
 void WahwahEditor::showSliderValue(int id, int value) {

@@ -7,6 +7,7 @@
 #include "controls/toolkit.h"
 #include "editor_core.h"
 #include "editor_layout.h"
+#include "editor_modal.h"
 #include "editor_presets.h"
 #include "resources/resource_ids.h"
 
@@ -25,7 +26,7 @@ class WahwahEditor : public WahwahEditorCore {
   static int openEditorCount;
 
   HWND window = nullptr;
-  EditorPresets* presetLibrary = nullptr;
+  EditorPresets* presetLibrary = nullptr;  // owned by `life`
   int savedPresetId = -1;
   std::string savedPresetBank, savedPresetName;
   bool eraseCheckPending = false;
@@ -48,12 +49,19 @@ class WahwahEditor : public WahwahEditorCore {
   HBITMAP lampBitmap(ClipLamp lamp) const;
 
   void onDestroy();
-  void onEraseBackground(HDC dc);
+  // True when the skin was drawn.
+  bool onEraseBackground(HDC dc);
   void onCommand(int id, int code, HWND from);
+  // The library's request for the current parameters: a new data string through `slot`.
+  void answerPresetCapture(char** slot) const;
   void showSetupMenu();
   void showPresetsMenu();
   void openHelp();
+  // A message box of the window's own.
+  void showMessage(const char* text, const char* caption, UINT style);
 
+  // Shared with the modal exchanges the window starts; made by open, ended at WM_DESTROY.
+  WindowLife* life = nullptr;
   HBITMAP skinBitmap = nullptr;
   HPALETTE skinPalette = nullptr;
   HFONT textFont = nullptr;

@@ -190,10 +190,17 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
   if (!haveBuffers) return;  // a host without buffers gets nothing, not a crash
 
   if (loadInt(fx.bypass) == 1) {
-    for (int c = 0; c < 2; ++c) {
-      const float* in = inputs[c];
-      float* out = outputs[c];
-      for (int32_t i = 0; i < frames; ++i) writeOut<kAccumulate>(out, i, in[i]);
+    // Frame by frame, both inputs read before either output is written, as processing does:
+    // hosts hand the outputs over the inputs, in place or crossed.
+    const float* inL = inputs[0];
+    const float* inR = inputs[1];
+    float* outL = outputs[0];
+    float* outR = outputs[1];
+    for (int32_t i = 0; i < frames; ++i) {
+      const float l = inL[i];
+      const float r = inR[i];
+      writeOut<kAccumulate>(outL, i, l);
+      writeOut<kAccumulate>(outR, i, r);
     }
     fx.inputLevel.store(0.0f, std::memory_order_relaxed);
     return;

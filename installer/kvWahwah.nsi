@@ -11,6 +11,9 @@
 ;   /VST32=folder   the 32-bit VST folder
 ;   /D=folder       the 64-bit VST folder, or the 32-bit one when only that plug-in is installed
 ;                   (32-bit Windows, /NO64); as always with /D, last and without quotes
+; Any other switch, or a /D= folder that NSIS could not take (relative, quoted, on a drive that
+; does not exist), refuses the command line: a message box, or in silent mode a line in
+; %TEMP%\kvWahwah-setup.log, and nothing is installed.
 ; Exit codes: 0 installed, 1 cancelled or a registry entry failed, 2 a bad command line.
 
 Unicode true
@@ -35,6 +38,8 @@ SetCompressor /SOLID lzma
 !define HELP_FILE "PalverokvWahwah.chm"
 ; BUILTIN\Users by its SID, which no Windows language renames.
 !define USERS_SID "*S-1-5-32-545"
+!define LOG_FILE "kvWahwah-setup.log"
+!define OPTIONS "/S, /NO32, /NO64, /VST32=folder and, last, /D=folder"
 
 Name "${PRODUCT} ${VERSION}"
 OutFile "${OUTFILE}"
@@ -236,6 +241,74 @@ FunctionEnd
   Call TrimFolder
 !macroend
 
+; Ends setup with exit code 2 for a command line it cannot carry out; the reason goes where the
+; user sees it: a message box, or in silent mode the log file in %TEMP%.
+!macro RefuseCommandLine TEXT
+  Push "${TEXT}"
+  Call RefuseCommandLine
+!macroend
+Function RefuseCommandLine
+  Exch $0
+  ${If} ${Silent}
+    ClearErrors
+    FileOpen $1 "$TEMP\${LOG_FILE}" w
+    ${IfNot} ${Errors}
+      FileWrite $1 "${PRODUCT} ${VERSION} setup: $0$\r$\n"
+      FileClose $1
+    ${EndIf}
+  ${Else}
+    MessageBox MB_ICONSTOP "$0"
+  ${EndIf}
+  SetErrorLevel 2
+  Quit
+FunctionEnd
+
+; Pushes the first switch of the parameters on the stack that setup does not know, or "". A
+; blank inside quotes belongs to its switch, as in /VST32="C:\VST Plugins". NSIS itself reads /S
+; and /NCRC only as they are spelt.
+Function UnknownSwitch
+  Exch $0 ; the parameters, then the answer
+  Push $1 ; the switch being read
+  Push $2 ; 1 inside quotes
+  Push $3 ; the position
+  Push $4 ; a character
+  Push $5 ; 1 where a switch ends, then its head
+  StrCpy $1 ""
+  StrCpy $2 0
+  StrCpy $3 0
+  ${Do}
+    StrCpy $4 $0 1 $3
+    StrCpy $5 0
+    ${If} $4 == ""
+      StrCpy $5 1
+    ${ElseIf} $4 == " "
+    ${AndIf} $2 == 0
+      StrCpy $5 1
+    ${EndIf}
+    ${If} $5 == 1
+      StrCpy $5 $1 7
+      ${IfThen} $5 == "/VST32=" ${|} StrCpy $1 "" ${|}
+      ${IfThen} $1 == "/NO32" ${|} StrCpy $1 "" ${|}
+      ${IfThen} $1 == "/NO64" ${|} StrCpy $1 "" ${|}
+      ${IfThen} $1 S== "/S" ${|} StrCpy $1 "" ${|}
+      ${IfThen} $1 S== "/NCRC" ${|} StrCpy $1 "" ${|}
+      ${IfThen} $1 != "" ${|} ${Break} ${|}
+      ${IfThen} $4 == "" ${|} ${Break} ${|}
+    ${Else}
+      ${IfThen} $4 == '"' ${|} IntOp $2 1 - $2 ${|}
+      StrCpy $1 "$1$4"
+    ${EndIf}
+    IntOp $3 $3 + 1
+  ${Loop}
+  StrCpy $0 $1
+  Pop $5
+  Pop $4
+  Pop $3
+  Pop $2
+  Pop $1
+  Exch $0
+FunctionEnd
+
 ; Both plug-ins carry the same file names: they cannot share a folder.
 Function FoldersClash
   Push $0
@@ -257,6 +330,22 @@ Function .onInit
     StrCpy $INSTDIR "$PROGRAMFILES32\kvWahwah"
   ${EndIf}
   ${GetParameters} $R0
+  Push $R0
+  Call UnknownSwitch
+  Pop $R1
+  ${If} $R1 != ""
+    !insertmacro RefuseCommandLine "Unknown option $R1. Setup takes ${OPTIONS}."
+  ${EndIf}
+  ; NSIS takes a /D= folder off the command line it hands on, and drops one it cannot use.
+  System::Call 'kernel32::GetCommandLine()t.R1'
+  StrLen $R3 $R1
+  StrLen $R4 $CMDLINE
+  ${If} $R2 == ""
+  ${AndIf} $R3 > $R4
+    IntOp $R4 $R4 + 1
+    StrCpy $R1 $R1 "" $R4
+    !insertmacro RefuseCommandLine "Setup cannot use the folder of $R1. It must be a full path on an existing drive, given last and without quotes, even with blanks: /D=C:\VST Plugins"
+  ${EndIf}
   !insertmacro NativeView
   ReadRegStr $Prev64Dir HKLM "${UNINSTALL_KEY}" "Plugin64Dir"
   ReadRegStr $Prev32Dir HKLM "${UNINSTALL_KEY}" "Plugin32Dir"
@@ -315,14 +404,12 @@ Function .onInit
   ${If} ${Silent}
     ${IfNot} ${SectionIsSelected} ${SecPlugin64}
     ${AndIfNot} ${SectionIsSelected} ${SecPlugin32}
-      SetErrorLevel 2
-      Quit
+      !insertmacro RefuseCommandLine "Nothing to install: /NO32 and /NO64 leave out both plug-ins."
     ${EndIf}
     Call FoldersClash
     Pop $R1
     ${If} $R1 == 1
-      SetErrorLevel 2
-      Quit
+      !insertmacro RefuseCommandLine "The 32-bit and the 64-bit plug-in cannot share the folder $Vst64Dir: they have the same file names."
     ${EndIf}
   ${EndIf}
 FunctionEnd

@@ -1,7 +1,10 @@
-# Builds the setup program and the zip from the plug-ins in dist/win32 and dist/win64.
-#   cmake -DSOURCE_DIR=<repository> [-DOUT_DIR=<folder>] [-DWORK_DIR=<folder>] -P package.cmake
-# OUT_DIR (default <repository>/dist) receives kvWahwah-<version>-setup.exe and
-# kvWahwah-<version>.zip; WORK_DIR (default <repository>/build/package) holds what they are made of.
+# Builds the setup program and the zip from the plug-ins in dist/win32 and dist/win64, and the
+# Linux tarball from dist/linux-x86_64.
+#   cmake -DSOURCE_DIR=<repository> [-DOUT_DIR=<folder>] [-DWORK_DIR=<folder>] [-DLINUX=OFF]
+#         -P package.cmake
+# OUT_DIR (default <repository>/dist) receives kvWahwah-<version>-setup.exe,
+# kvWahwah-<version>.zip and kvWahwah-<version>-linux-x86_64.tar.gz (left out with -DLINUX=OFF);
+# WORK_DIR (default <repository>/build/package) holds what they are made of.
 cmake_minimum_required(VERSION 3.25)
 if(NOT SOURCE_DIR)
   message(FATAL_ERROR "SOURCE_DIR is not set")
@@ -14,6 +17,17 @@ if(NOT WORK_DIR)
   set(WORK_DIR "${SOURCE_DIR}/build/package")
 endif()
 set(dist "${SOURCE_DIR}/dist")
+if(NOT DEFINED LINUX)
+  set(LINUX ON)
+endif()
+set(linux_files kvWahwahVST.so wahwah-render)
+if(LINUX)
+  foreach(file ${linux_files})
+    if(NOT EXISTS "${dist}/linux-x86_64/${file}")
+      message(FATAL_ERROR "${dist}/linux-x86_64/${file} is missing: run scripts/build.sh first")
+    endif()
+  endforeach()
+endif()
 
 find_program(MAKENSIS makensis REQUIRED)
 wahwah_version(version "${SOURCE_DIR}")
@@ -76,3 +90,25 @@ if(NOT rc EQUAL 0)
 endif()
 message(STATUS "package: ${setup}")
 message(STATUS "package: ${zip}")
+
+# The tarball: the release builds for Linux hosts and the command line, in one folder.
+if(LINUX)
+  set(name "kvWahwah-${version}-linux-x86_64")
+  set(stage "${WORK_DIR}/tar/${name}")
+  file(MAKE_DIRECTORY "${stage}")
+  foreach(file ${linux_files})
+    file(COPY "${dist}/linux-x86_64/${file}" DESTINATION "${stage}")
+  endforeach()
+  file(COPY_FILE "${factory}" "${stage}/kvWahwahFactoryPresets.ini")
+  configure_file("${SOURCE_DIR}/installer/README-linux.txt" "${stage}/README.txt" @ONLY)
+  set(tarball "${OUT_DIR}/${name}.tar.gz")
+  file(REMOVE "${tarball}")
+  execute_process(
+    COMMAND "${CMAKE_COMMAND}" -E tar czf "${tarball}" "${name}"
+    WORKING_DIRECTORY "${WORK_DIR}/tar"
+    RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "tar failed (${rc})")
+  endif()
+  message(STATUS "package: ${tarball}")
+endif()

@@ -1,6 +1,8 @@
 // The message by which the library asks the editor window for the current parameters.
-// WPARAM: a std::string* that the library has emptied; the editor stores a new data string
-// of the 14 current parameter integers there. LPARAM: 0. Sent synchronously.
+// WPARAM: the address of a char* that receives a newly made data string of the 14 current
+// parameter integers (left as it was when the editor cannot answer). The receiver owns the text
+// and frees it with LocalFree, so that it may live in any module of the process. LPARAM: 0.
+// Sent synchronously.
 #pragma once
 
 namespace presets {

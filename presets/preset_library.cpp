@@ -4,8 +4,11 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "data_string.h"
+#include "file_encoding.h"
 #include "text_util.h"
 
 namespace presets {
@@ -25,6 +28,86 @@ bool hasDllFilePart(const char* path) {
   const char* file = slash ? slash + 1 : path;
   size_t n = std::strlen(file);
   return n >= 4 && equalsNoCase(std::string_view(file + n - 4, 4), ".dll");
+}
+
+// The presets of a file in file order, up to the first section that lacks one of the four keys.
+// A key counts as missing only when it is absent: a preset named "KEY_NOT_FOUND" must not end
+// reading, or the next save would drop it and every preset behind it.
+std::vector<PresetRecord> collectRecords(const ProfileFile& file) {
+  std::vector<PresetRecord> records;
+  std::string version, name, bank, data;
+  for (int n = 1;; ++n) {
+    char section[32];
+    sectionName(n, section);
+    if (!file.read(section, "Version", version) || !file.read(section, "Name", name) ||
+        !file.read(section, "Bank", bank) || !file.read(section, "Data", data)) {
+      return records;
+    }
+    PresetRecord record;
+    record.formatVersion = parseVersion(file.readCut(section, "Version", "", kVersionSize).c_str());
+    copyText(record.presetName, kNameSize, file.readCut(section, "Name", "", kNameSize));
+    copyText(record.bankName, kNameSize, file.readCut(section, "Bank", "", kNameSize));
+    record.dataString = file.readCut(section, "Data", "", kDataSize);
+    records.push_back(std::move(record));
+  }
+}
+
+// n of a section named "Preset<n>" as the library writes it (letters in any case), else -1.
+long presetSectionNumber(const std::string& name) {
+  constexpr std::string_view kPrefix = "preset";
+  if (name.size() <= kPrefix.size() || name.size() > kPrefix.size() + 9 ||
+      !equalsNoCase(std::string_view(name).substr(0, kPrefix.size()), kPrefix) ||
+      name[kPrefix.size()] == '0') {
+    return -1;
+  }
+  long n = 0;
+  for (size_t i = kPrefix.size(); i < name.size(); ++i) {
+    if (name[i] < '0' || name[i] > '9') return -1;
+    n = n * 10 + (name[i] - '0');
+  }
+  return n;
+}
+
+bool isBlankFile(const std::string& text) {
+  std::string_view rest = text;
+  if (rest.substr(0, 3) == "\xEF\xBB\xBF") rest.remove_prefix(3);
+  return trimBlanks(rest).empty();
+}
+
+std::string contentKey(const PresetRecord& r) {
+  return std::to_string(r.formatVersion) + '\x1f' + r.presetName + '\x1f' + r.bankName + '\x1f' +
+         r.dataString;
+}
+
+std::string nameKey(const PresetRecord& r) {
+  std::string key = std::string(r.bankName) + '\x1f' + r.presetName;
+  for (char& ch : key) ch = foldAscii(ch);
+  return key;
+}
+
+std::string describe(const PresetRecord& r) {
+  return r.bankName[0] == '\0' ? std::string(r.presetName)
+                               : std::string(r.bankName) + " / " + r.presetName;
+}
+
+// Beside the file, under a name no file has yet and no longer than the file's own: the copy of
+// a file that is about to be replaced.
+bool freeBackupPath(FileStore& files, const char* path, char (&backup)[kPathSize]) {
+  std::string stem = path;
+  const size_t slash = stem.find_last_of("\\/");
+  const size_t dot = stem.rfind('.');
+  if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) stem.resize(dot);
+  for (const char* extension :
+       {".bak", ".ba1", ".ba2", ".ba3", ".ba4", ".ba5", ".ba6", ".ba7", ".ba8", ".ba9"}) {
+    const std::string candidate = stem + extension;
+    std::string ignored;
+    if (candidate.size() >= kPathSize) return false;
+    if (files.read(candidate, ignored) == ReadStatus::Missing) {
+      copyText(backup, kPathSize, candidate);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace
@@ -93,6 +176,12 @@ void PresetLibrary::reportWriteFailure(const char* path) {
   tell(managerWindow ? managerWindow : ownerWindow, text, MessageIcon::Error, MessageButtons::Ok);
 }
 
+void PresetLibrary::tellPath(const char* format, const char* path) {
+  char text[kMessageSize];
+  std::snprintf(text, sizeof text, format, path);
+  tell(managerWindow ? managerWindow : ownerWindow, text, MessageIcon::Error, MessageButtons::Ok);
+}
+
 void PresetLibrary::loadUnguarded(const char* classId, const char* fileName) {
   if (!classId || *classId == '\0') return;
   copyText(classIdKey, sizeof classIdKey, classId);
@@ -100,33 +189,85 @@ void PresetLibrary::loadUnguarded(const char* classId, const char* fileName) {
     findPresetFilePath(*services_.environment, moduleInstance, classIdKey, fileName,
                        presetFilePath);
   }
-  std::string bytes;
-  if (*presetFilePath == '\0' || !services_.files ||
-      services_.files->read(presetFilePath, bytes) != ReadStatus::Ok) {
-    return;
+  if (*presetFilePath == '\0' || !services_.files) return;
+  std::string raw;
+  switch (services_.files->read(presetFilePath, raw)) {
+    case ReadStatus::Failed:
+      fileState_ = FileState::Unreadable;
+      return;
+    case ReadStatus::Missing:
+      return;
+    case ReadStatus::Ok:
+      break;
   }
-  ProfileFile file(bytes);
+  FileEncoding encoding;
+  std::string text;
+  decodeFile(raw, services_.environment, encoding, text);
+  ProfileFile file(text);
+  synced_ = true;
+  syncedBytes_ = std::move(raw);
   std::string clsid = file.readCut(kPluginSection, "CLSID", "", kClsidSize);
   if (clsid.empty()) return;
   if (!equalsNoCase(clsid, classIdKey)) {
-    char text[kMessageSize];
-    std::snprintf(text, sizeof text,
+    char message[kMessageSize];
+    std::snprintf(message, sizeof message,
                   "No presets could be loaded because the preset file\n\"%s\"\ndoes not contain "
                   "preset data compatible with this plug-in.",
                   presetFilePath);
-    tell(nullptr, text, MessageIcon::Error, MessageButtons::Ok);
+    tell(nullptr, message, MessageIcon::Error, MessageButtons::Ok);
     return;
   }
-  readSections(file, false);
+  if (!readSections(file, false)) fileState_ = FileState::TooMany;
+  markAsTheFiles();
   SortPresets();
+}
+
+void PresetLibrary::markAsTheFiles() {
+  syncedRecords_.clear();
+  for (size_t i = 0; i < presets.size(); ++i) {
+    presets[i]->origin = static_cast<int32_t>(i);
+    syncedRecords_.push_back(*presets[i]);
+  }
+}
+
+void PresetLibrary::RetryUnreadableLoad() {
+  if (fileState_ != FileState::Unreadable || !services_.files) return;
+  try {
+    std::string raw;
+    if (services_.files->read(presetFilePath, raw) != ReadStatus::Ok) return;
+    FileEncoding encoding;
+    std::string text;
+    decodeFile(raw, services_.environment, encoding, text);
+    ProfileFile file(text);
+    std::vector<std::string> conflicts;
+    const bool ours =
+        equalsNoCase(file.readCut(kPluginSection, "CLSID", "", kClsidSize), classIdKey);
+    if (ours && !mergeFile(collectRecords(file), conflicts)) return;
+    fileState_ = FileState::Read;
+    synced_ = true;
+    syncedBytes_ = std::move(raw);
+    SortPresets();
+  } catch (const std::bad_alloc&) {
+    // Still unread: saving stays refused.
+  }
 }
 
 bool PresetLibrary::ReadPresetSections(const char* path, bool askOnDuplicate) {
   try {
-    std::string bytes;
+    std::string raw;
     if (path && *path != '\0' && services_.files &&
-        services_.files->read(path, bytes) == ReadStatus::Ok) {
-      readSections(ProfileFile(bytes), askOnDuplicate);
+        services_.files->read(path, raw) == ReadStatus::Ok) {
+      FileEncoding encoding;
+      std::string text;
+      decodeFile(raw, services_.environment, encoding, text);
+      // Read into an empty library, the library's own file is what this window knows of it.
+      const bool ownFile = presets.empty() && !synced_ && equalsNoCase(path, presetFilePath);
+      readSections(ProfileFile(text), askOnDuplicate);
+      if (ownFile) {
+        markAsTheFiles();
+        synced_ = true;
+        syncedBytes_ = std::move(raw);
+      }
     }
   } catch (const std::bad_alloc&) {
     // Out of memory ends reading; the presets read so far stay.
@@ -145,26 +286,12 @@ bool PresetLibrary::isDuplicate(const PresetRecord& record) const {
   return false;
 }
 
-void PresetLibrary::readSections(const ProfileFile& file, bool askOnDuplicate) {
-  // A key counts as missing only when it is absent: a preset named "KEY_NOT_FOUND" must not end
-  // reading, or the next save would drop it and every preset behind it.
-  std::string version, name, bank, data;
+bool PresetLibrary::readSections(const ProfileFile& file, bool askOnDuplicate) {
   int32_t largest = largestId();  // kept here: thousands of presets must not mean n² scans
-  for (int n = 1;; ++n) {
-    char section[32];
-    sectionName(n, section);
-    if (!file.read(section, "Version", version) || !file.read(section, "Name", name) ||
-        !file.read(section, "Bank", bank) || !file.read(section, "Data", data)) {
-      return;
-    }
+  for (PresetRecord& read : collectRecords(file)) {
     int32_t id = idAfter(largest);
-    if (id == 0) return;
-    auto record = std::make_unique<PresetRecord>();
-    record->formatVersion =
-        parseVersion(file.readCut(section, "Version", "", kVersionSize).c_str());
-    copyText(record->presetName, kNameSize, file.readCut(section, "Name", "", kNameSize));
-    copyText(record->bankName, kNameSize, file.readCut(section, "Bank", "", kNameSize));
-    record->dataString = file.readCut(section, "Data", "", kDataSize);
+    if (id == 0) return false;
+    auto record = std::make_unique<PresetRecord>(std::move(read));
     record->presetId = id;
     if (askOnDuplicate && isDuplicate(*record)) {
       char text[kMessageSize];
@@ -179,6 +306,7 @@ void PresetLibrary::readSections(const ProfileFile& file, bool askOnDuplicate) {
     largest = std::max(largest, id);
     append(std::move(record));
   }
+  return true;
 }
 
 void PresetLibrary::SortPresets() {
@@ -199,48 +327,326 @@ void PresetLibrary::WritePresetSection(int n, const PresetRecord& record, Profil
   file.write(section, "Data", record.dataString);
 }
 
-bool PresetLibrary::loadForWriting(const char* path, ProfileFile& file) {
+struct PresetLibrary::Target {
+  std::string raw;
+  bool exists = false;
+  FileEncoding encoding = FileEncoding::Ansi;
+  ProfileFile file;
+};
+
+PresetLibrary::OpenResult PresetLibrary::openForWriting(const char* path, Target& target) {
   // Never into a file without a name or into a plug-in library: the path may come from the
   // registry.
-  if (!path || *path == '\0' || hasDllFilePart(path) || !services_.files) return false;
-  std::string bytes;
-  ReadStatus status = services_.files->read(path, bytes);
+  if (!path || *path == '\0' || hasDllFilePart(path) || !services_.files) {
+    return OpenResult::Invalid;
+  }
+  ReadStatus status = services_.files->read(path, target.raw);
   // An unreadable file is left alone: rewriting it would lose whatever else it holds.
-  if (status == ReadStatus::Failed) return false;
-  file = ProfileFile(bytes);
+  if (status == ReadStatus::Failed) return OpenResult::Unreadable;
+  target.exists = status == ReadStatus::Ok;
+  std::string text;
+  if (!decodeFile(target.raw, services_.environment, target.encoding, text)) {
+    return OpenResult::Unconvertible;
+  }
+  target.file = ProfileFile(text);
+  return OpenResult::Ok;
+}
+
+void PresetLibrary::reportOpenFailure(OpenResult result, const char* path) {
+  if (result != OpenResult::Unconvertible) {
+    reportWriteFailure(path);
+    return;
+  }
+  tellPath(
+      "The preset file\n\"%s\"\nholds characters that cannot be written back in its own "
+      "encoding, so the presets were not saved.",
+      path);
+}
+
+// In the encoding the file had; afterwards `target.raw` holds what the file holds.
+bool PresetLibrary::writeTarget(const char* path, Target& target) {
+  std::string bytes;
+  if (!encodeFile(target.file.bytes(), target.encoding, services_.environment, bytes) ||
+      !services_.files->replace(path, bytes)) {
+    return false;
+  }
+  target.raw = std::move(bytes);
   return true;
 }
 
-bool PresetLibrary::replaceFile(const char* path, const ProfileFile& file) {
-  return services_.files->replace(path, file.bytes());
-}
-
-bool PresetLibrary::saveUnguarded(const char* classId, const char* path) {
-  ProfileFile file;
-  if (!path) path = "";
-  if (!loadForWriting(path, file)) {
-    reportWriteFailure(path);
-    return false;
+void PresetLibrary::writeLibraryInto(ProfileFile& file, size_t readCount, const char* classId) {
+  // The sections that were read make way for the library; every other preset section stays as
+  // it is. Those behind a gap or an incomplete section move up as a block when the library
+  // grows into their numbers, so that they are neither overwritten nor read where they were not.
+  std::vector<std::string> doomed;
+  for (size_t n = 1; n <= readCount; ++n) doomed.push_back("Preset" + std::to_string(n));
+  file.deleteSections(doomed);
+  std::vector<long> unread;
+  for (const std::string& name : file.sectionNames()) {
+    long n = presetSectionNumber(name);
+    if (n > static_cast<long>(readCount)) unread.push_back(n);
   }
-  std::vector<std::string> old;
-  for (int n = 1;; ++n) {
-    char section[32];
-    sectionName(n, section);
-    std::string version;
-    if (!file.read(section, "Version", version)) break;
-    old.emplace_back(section);
+  const long count = static_cast<long>(presets.size());
+  if (!unread.empty()) {
+    std::sort(unread.begin(), unread.end());
+    unread.erase(std::unique(unread.begin(), unread.end()), unread.end());
+    const long shift = count + 1 - unread.front();
+    for (auto n = unread.rbegin(); shift > 0 && n != unread.rend(); ++n) {
+      file.renameSection("Preset" + std::to_string(*n), "Preset" + std::to_string(*n + shift));
+    }
   }
-  file.deleteSections(old);
   file.write(kPluginSection, "PluginName", pluginName);
   file.write(kPluginSection, "CLSID", classId ? classId : "");
   file.write(kPluginSection, "DefaultPreset", "1");
   int n = 1;
   for (const auto& record : presets) WritePresetSection(n++, *record, file);
-  if (!replaceFile(path, file)) {
+}
+
+bool PresetLibrary::saveUnguarded(const char* classId, const char* path) {
+  if (!path) path = "";
+  if (*presetFilePath != '\0' && equalsNoCase(path, presetFilePath)) {
+    return saveLibraryFile(classId);
+  }
+  // All presets into a file the user chose.
+  Target target;
+  if (OpenResult result = openForWriting(path, target); result != OpenResult::Ok) {
+    reportOpenFailure(result, path);
+    return false;
+  }
+  writeLibraryInto(target.file, collectRecords(target.file).size(), classId);
+  if (!writeTarget(path, target)) {
     reportWriteFailure(path);
     return false;
   }
   return true;
+}
+
+bool PresetLibrary::saveLibraryFile(const char* classId) {
+  const char* path = presetFilePath;
+  Target target;
+  const OpenResult opened = openForWriting(path, target);
+  if (opened == OpenResult::Unreadable) {
+    tellPath(
+        "The preset file\n\"%s\"\ncould not be read, so the presets were not saved: another "
+        "program may be using it. Your changes stay in this window; save again once the file is "
+        "free.",
+        path);
+    return false;
+  }
+  if (opened != OpenResult::Ok) {
+    reportOpenFailure(opened, path);
+    return false;
+  }
+  const std::vector<PresetRecord> theirs = collectRecords(target.file);
+  const std::string clsid = target.file.readCut(kPluginSection, "CLSID", "", kClsidSize);
+  // A file that vanished or was emptied holds nothing to bring in: the library is written as
+  // it is (an emptied file may be what a crash left).
+  const bool empty = !target.exists || isBlankFile(target.file.bytes());
+  const bool ours = empty || (!clsid.empty() && equalsNoCase(clsid, classId ? classId : ""));
+  std::vector<std::string> conflicts;
+  if (!ours) {
+    if (!confirmReplacingForeign(path, target.raw)) return false;
+  } else if (!empty && (!synced_ || target.raw != syncedBytes_)) {
+    // Another window or program saved the file since this window read it: this window's
+    // changes go onto the file as it is now.
+    if (!mergeFile(theirs, conflicts)) return tellTooMany();
+    fileState_ = FileState::Read;
+    synced_ = true;
+    syncedBytes_ = target.raw;
+    SortPresets();
+  } else if (fileState_ == FileState::TooMany) {
+    return tellTooMany();
+  }
+  writeLibraryInto(target.file, theirs.size(), classId);
+  if (!writeTarget(path, target)) {
+    reportWriteFailure(path);
+    return false;
+  }
+  syncWritten(target.raw);
+  tellConflicts(conflicts);
+  return true;
+}
+
+bool PresetLibrary::tellTooMany() {
+  tellPath(
+      "The preset file\n\"%s\"\nholds more presets than this plug-in can list, so it was not "
+      "saved: saving would lose the presets that could not be loaded.",
+      presetFilePath);
+  return false;
+}
+
+void PresetLibrary::syncWritten(const std::string& raw) {
+  synced_ = true;
+  syncedBytes_ = raw;
+  markAsTheFiles();
+  fileState_ = FileState::Read;
+}
+
+bool PresetLibrary::confirmReplacingForeign(const char* path, const std::string& raw) {
+  char copyPath[kPathSize];
+  if (!freeBackupPath(*services_.files, path, copyPath)) {
+    tellPath(
+        "The preset file\n\"%s\"\nwas not written for this plug-in, and no copy of it could be "
+        "kept, so the presets were not saved.",
+        path);
+    return false;
+  }
+  char text[kMessageSize];
+  std::snprintf(text, sizeof text,
+                "The preset file\n\"%s\"\nwas not written for this plug-in, so its presets were "
+                "not loaded.\nDo you want to replace it with this plug-in's presets? A copy of "
+                "it is kept as\n\"%s\".",
+                path, copyPath);
+  if (tell(managerWindow ? managerWindow : ownerWindow, text, MessageIcon::Question,
+           MessageButtons::YesNo) != Answer::Yes) {
+    return false;
+  }
+  if (!services_.files->replace(copyPath, raw)) {
+    tellPath("No copy of the preset file could be made at\n\"%s\"\nso the presets were not saved.",
+             copyPath);
+    return false;
+  }
+  return true;
+}
+
+bool PresetLibrary::freshIds(size_t count, std::vector<int32_t>& ids) const {
+  std::vector<bool> used(static_cast<size_t>(kLastPresetId) + 1, false);
+  for (const PresetList* list : {&presets, &backup}) {
+    for (const auto& record : *list) {
+      if (record->presetId >= 0 && record->presetId <= kLastPresetId) {
+        used[static_cast<size_t>(record->presetId)] = true;
+      }
+    }
+  }
+  ids.clear();
+  // Above every identifier handed out so far first, as NextPresetId does; then the free ones.
+  for (int32_t id = largestId() + 1; id <= kLastPresetId && ids.size() < count; ++id) {
+    if (!isReservedCommand(id)) ids.push_back(id), used[static_cast<size_t>(id)] = true;
+  }
+  for (int32_t id = kFirstPresetId; id <= kLastPresetId && ids.size() < count; ++id) {
+    if (!isReservedCommand(id) && !used[static_cast<size_t>(id)]) {
+      ids.push_back(id);
+      used[static_cast<size_t>(id)] = true;
+    }
+  }
+  return ids.size() == count;
+}
+
+bool PresetLibrary::mergeFile(const std::vector<PresetRecord>& theirs,
+                              std::vector<std::string>& conflicts) {
+  const std::vector<PresetRecord>& base = syncedRecords_;
+  // The file's presets that this window knew unchanged, matched by content.
+  std::unordered_map<std::string, std::vector<size_t>> byContent;
+  for (size_t j = theirs.size(); j-- > 0;) byContent[contentKey(theirs[j])].push_back(j);
+  std::vector<long> theirsOfBase(base.size(), -1), baseOfTheirs(theirs.size(), -1);
+  for (size_t i = 0; i < base.size(); ++i) {
+    auto it = byContent.find(contentKey(base[i]));
+    if (it == byContent.end() || it->second.empty()) continue;
+    theirsOfBase[i] = static_cast<long>(it->second.back());
+    baseOfTheirs[it->second.back()] = static_cast<long>(i);
+    it->second.pop_back();
+  }
+  std::vector<long> liveOfBase(base.size(), -1);
+  std::vector<bool> added(presets.size(), true);
+  for (size_t k = 0; k < presets.size(); ++k) {
+    const int32_t origin = presets[k]->origin;
+    if (origin < 0 || static_cast<size_t>(origin) >= base.size() || liveOfBase[origin] != -1) {
+      continue;
+    }
+    liveOfBase[origin] = static_cast<long>(k);
+    added[k] = false;
+  }
+  std::unordered_set<std::string> theirNames;
+  for (size_t j = 0; j < theirs.size(); ++j) {
+    if (baseOfTheirs[j] == -1) theirNames.insert(nameKey(theirs[j]));
+  }
+
+  // The file as it is now, with this window's changes: a preset both changed keeps both
+  // versions, a preset one side changed and the other deleted stays with its change.
+  struct Entry {
+    long live;    // index into presets, or -1
+    long theirs;  // index into theirs for a record new to this window, or -1
+    int32_t origin;
+  };
+  // A change both sides made alike is one change.
+  std::vector<long> liveOfTheirs(theirs.size(), -1);
+  std::vector<bool> changedOnBothSides(base.size(), false);
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (theirsOfBase[i] != -1 || liveOfBase[i] == -1) continue;
+    const std::string mine = contentKey(*presets[static_cast<size_t>(liveOfBase[i])]);
+    if (mine == contentKey(base[i])) continue;  // only the file changed it
+    auto it = byContent.find(mine);
+    if (it != byContent.end() && !it->second.empty()) {
+      liveOfTheirs[it->second.back()] = liveOfBase[i];
+      it->second.pop_back();
+    } else {
+      changedOnBothSides[i] = true;
+    }
+  }
+  std::vector<Entry> merged;
+  for (size_t j = 0; j < theirs.size(); ++j) {
+    const long i = baseOfTheirs[j];
+    if (liveOfTheirs[j] != -1) {
+      merged.push_back({liveOfTheirs[j], -1, static_cast<int32_t>(j)});
+    } else if (i == -1) {
+      merged.push_back({-1, static_cast<long>(j), static_cast<int32_t>(j)});
+    } else if (liveOfBase[i] != -1) {
+      merged.push_back({liveOfBase[i], -1, static_cast<int32_t>(j)});
+    }
+  }
+  for (size_t i = 0; i < base.size(); ++i) {
+    if (liveOfBase[i] == -1 && theirsOfBase[i] == -1 && theirNames.count(nameKey(base[i]))) {
+      conflicts.push_back(describe(base[i]));
+    } else if (changedOnBothSides[i]) {
+      conflicts.push_back(describe(*presets[static_cast<size_t>(liveOfBase[i])]));
+      merged.push_back({liveOfBase[i], -1, -1});
+    }
+  }
+  for (size_t k = 0; k < presets.size(); ++k) {
+    if (added[k]) merged.push_back({static_cast<long>(k), -1, -1});
+  }
+
+  size_t fresh = 0;
+  for (const Entry& e : merged) fresh += e.live == -1;
+  std::vector<int32_t> ids;
+  if (!freshIds(fresh, ids)) return false;
+  PresetList result;
+  result.reserve(merged.size());
+  size_t nextId = 0;
+  for (const Entry& e : merged) {
+    std::unique_ptr<PresetRecord> record;
+    if (e.live != -1) {
+      record = std::move(presets[static_cast<size_t>(e.live)]);
+    } else {
+      record = std::make_unique<PresetRecord>(theirs[static_cast<size_t>(e.theirs)]);
+      record->presetId = ids[nextId++];
+    }
+    record->origin = e.origin;
+    result.push_back(std::move(record));
+  }
+  presets = std::move(result);
+  for (const auto& record : presets) largestIssued_ = std::max(largestIssued_, record->presetId);
+  syncedRecords_ = theirs;
+  return true;
+}
+
+void PresetLibrary::tellConflicts(const std::vector<std::string>& conflicts) {
+  if (conflicts.empty()) return;
+  std::string names;
+  for (const std::string& name : conflicts) {
+    if (names.size() > kMessageSize / 2) {
+      names += "\n...";
+      break;
+    }
+    names += "\n" + name;
+  }
+  char text[kMessageSize];
+  std::snprintf(text, sizeof text,
+                "Another window or program changed the preset file while this window had it "
+                "open, and these presets were changed on both sides:%s\n\nEvery version of them "
+                "has been kept.",
+                names.c_str());
+  tell(managerWindow ? managerWindow : ownerWindow, text, MessageIcon::Error, MessageButtons::Ok);
 }
 
 PresetRecord* PresetLibrary::FindPreset(int32_t id) {
@@ -287,9 +693,12 @@ void PresetLibrary::append(std::unique_ptr<PresetRecord> record) {
 
 bool PresetLibrary::importUnguarded(const char* path) {
   if (!path || *path == '\0' || *classIdKey == '\0') return false;
-  std::string bytes;
-  if (services_.files && services_.files->read(path, bytes) != ReadStatus::Ok) bytes.clear();
-  ProfileFile file(bytes);
+  std::string raw;
+  if (services_.files && services_.files->read(path, raw) != ReadStatus::Ok) raw.clear();
+  FileEncoding encoding;
+  std::string text;
+  decodeFile(raw, services_.environment, encoding, text);
+  ProfileFile file(text);
   std::string clsid = file.readCut(kPluginSection, "CLSID", "", kClsidSize);
   if (clsid.empty()) {
     tell(managerWindow,
@@ -313,12 +722,13 @@ bool PresetLibrary::exportUnguarded(const char* classId, const char* path,
   if (selection.kind == SelectionKind::All) return SavePresetFile(classId, path);
   const PresetRecord* chosen = FindPreset(selection.presetId);
   if (!chosen) return true;
-  ProfileFile file;
   if (!path) path = "";
-  if (!loadForWriting(path, file)) {
-    reportWriteFailure(path);
+  Target target;
+  if (OpenResult result = openForWriting(path, target); result != OpenResult::Ok) {
+    reportOpenFailure(result, path);
     return false;
   }
+  ProfileFile& file = target.file;
   file.write(kPluginSection, "PluginName", pluginName);
   file.write(kPluginSection, "CLSID", classId ? classId : "");
   if (selection.kind == SelectionKind::Preset) {
@@ -329,7 +739,7 @@ bool PresetLibrary::exportUnguarded(const char* classId, const char* path,
       if (sameText(record->bankName, chosen->bankName)) WritePresetSection(n++, *record, file);
     }
   }
-  if (!replaceFile(path, file)) {
+  if (!writeTarget(path, target)) {
     reportWriteFailure(path);
     return false;
   }

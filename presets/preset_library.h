@@ -43,6 +43,10 @@ struct PresetRecord {
   char bankName[kNameSize] = {};
   std::string dataString;
   int32_t presetId = 0;
+  // The preset of the file (as this window last read or wrote it) this record stands for, by
+  // its place there; -1 for a preset this window added. A save compares against it to tell
+  // this window's changes from those that other windows or programs made to the file.
+  int32_t origin = -1;
 };
 
 using PresetList = std::vector<std::unique_ptr<PresetRecord>>;
@@ -111,6 +115,12 @@ class PresetLibrary {
   // The presets menu: the data string of the chosen preset (and its version), or null.
   const char* SelectPreset(int32_t command, int32_t* formatVersion);
 
+  // The preset file could not be read when the window opened (another program held it): the
+  // library holds none of its presets and saving over it is refused until a read succeeds.
+  bool PresetsUnreadable() const { return fileState_ == FileState::Unreadable; }
+  // Reads the file again if it could not be read before; its presets join this window's.
+  void RetryUnreadableLoad();
+
   PresetList presets;
   PresetList backup;
   char presetFilePath[kPathSize] = {};
@@ -132,12 +142,27 @@ class PresetLibrary {
   bool importUnguarded(const char* path);
   bool exportUnguarded(const char* classId, const char* path, PresetSelection selection);
   int32_t addUnguarded(const char* name, const char* bank, void* dialog);
-  void readSections(const ProfileFile& file, bool askOnDuplicate);
+  enum class FileState { Read, Unreadable, TooMany };
+  struct Target;
+  enum class OpenResult { Ok, Invalid, Unreadable, Unconvertible };
+  OpenResult openForWriting(const char* path, Target& target);
+  bool writeTarget(const char* path, Target& target);
+  void reportOpenFailure(OpenResult result, const char* path);
+  bool saveLibraryFile(const char* classId);
+  bool confirmReplacingForeign(const char* path, const std::string& raw);
+  void writeLibraryInto(ProfileFile& file, size_t readCount, const char* classId);
+  bool mergeFile(const std::vector<PresetRecord>& theirs, std::vector<std::string>& conflicts);
+  bool freshIds(size_t count, std::vector<int32_t>& ids) const;
+  void syncWritten(const std::string& raw);
+  void markAsTheFiles();  // the records as they stand are the file's
+  bool tellTooMany();     // false, for the save it ends
+  void tellConflicts(const std::vector<std::string>& conflicts);
+  void tellPath(const char* format, const char* path);
+  // False when identifiers ran out before the end of the file's presets.
+  bool readSections(const ProfileFile& file, bool askOnDuplicate);
   bool isDuplicate(const PresetRecord& record) const;
   Answer tell(void* owner, const char* text, MessageIcon icon, MessageButtons buttons);
   void reportWriteFailure(const char* path);
-  bool loadForWriting(const char* path, ProfileFile& file);
-  bool replaceFile(const char* path, const ProfileFile& file);
   bool capture(std::string& dataString);
   bool updateFromEditor(PresetRecord& record);
   void append(std::unique_ptr<PresetRecord> record);
@@ -145,6 +170,11 @@ class PresetLibrary {
   int32_t idAfter(int32_t largest) const;
 
   PresetServices services_;
+  FileState fileState_ = FileState::Read;
+  // The file's bytes and presets as this window last read or wrote them.
+  bool synced_ = false;
+  std::string syncedBytes_;
+  std::vector<PresetRecord> syncedRecords_;
   bool hasBackup_ = false;
   int32_t largestIssued_ = kFirstPresetId - 1;  // identifiers are not reused in a library's life
 };

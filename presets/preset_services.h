@@ -29,6 +29,10 @@ class PresetEnvironment {
                                   size_t size) = 0;
   // The full file name of the plug-in's own module; false when it does not fit.
   virtual bool moduleFileName(void* module, char* buffer, size_t size) = 0;
+  // The system's ANSI code page to and from UTF-16, for preset files saved as Unicode; false
+  // when a character has no counterpart ('?' stands in for it). The defaults know only ASCII.
+  virtual bool ansiFromWide(const std::u16string& wide, std::string& ansi);
+  virtual bool wideFromAnsi(const std::string& ansi, std::u16string& wide);
 };
 
 class ParameterCapture {

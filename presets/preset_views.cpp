@@ -24,6 +24,7 @@ PresetMenuPlan buildPresetMenuPlan(const PresetLibrary& library) {
     plan.hasUpdateItem = true;
     plan.updateText = text;
   }
+  plan.unreadable = library.PresetsUnreadable();
   plan.separator = !library.presets.empty();
   for (const auto& r : library.presets) {
     PresetMenuItem item;

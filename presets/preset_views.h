@@ -17,10 +17,14 @@ struct PresetMenuItem {
   std::vector<PresetMenuItem> submenu;
 };
 
+inline constexpr const char* kUnreadableMenuText = "The preset file could not be read";
+
 struct PresetMenuPlan {
   // "Update Preset: %s..." (CMD_UPDATE_PRESET), inserted between the two fixed items.
   bool hasUpdateItem = false;
   std::string updateText;
+  // The preset file could not be read: a disabled item says so.
+  bool unreadable = false;
   bool separator = false;  // before the presets, when there are any
   std::vector<PresetMenuItem> items;
 };

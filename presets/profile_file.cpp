@@ -188,6 +188,26 @@ void ProfileFile::deleteSections(const std::vector<std::string>& sections) {
   if (!lines_.empty()) classify(lines_.front(), true);
 }
 
+void ProfileFile::renameSection(std::string_view from, std::string_view to) {
+  for (Line& line : lines_) {
+    if (line.kind != Kind::Section || !equalsNoCase(line.name, from)) continue;
+    size_t open = line.text.find('[');
+    size_t close = line.text.find(']', open);
+    size_t length = close == std::string::npos ? std::string::npos : close - open - 1;
+    line.text.replace(open + 1, length, to);
+    line.name = std::string(to);
+    indexed_ = false;
+  }
+}
+
+std::vector<std::string> ProfileFile::sectionNames() const {
+  std::vector<std::string> names;
+  for (const Line& line : lines_) {
+    if (line.kind == Kind::Section) names.push_back(line.name);
+  }
+  return names;
+}
+
 std::string ProfileFile::bytes() const {
   std::string out;
   for (const Line& line : lines_) {

@@ -38,7 +38,12 @@ class ProfileFile {
   // The same for several names in one pass over the file.
   void deleteSections(const std::vector<std::string>& sections);
 
+  // Gives every section of that name the new name; its lines stay as they are.
+  void renameSection(std::string_view from, std::string_view to);
+
   bool hasSection(std::string_view section) const;
+  // The names of all section headers, in file order (duplicates included).
+  std::vector<std::string> sectionNames() const;
   std::string bytes() const;
 
  private:

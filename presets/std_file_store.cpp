@@ -5,6 +5,15 @@
 
 namespace presets {
 
+std::string temporaryPathFor(const std::string& path) {
+  std::string temporary = path;
+  const size_t slash = temporary.find_last_of("\\/");
+  if (temporary.empty() || slash == temporary.size() - 1) return temporary + "~";
+  char& last = temporary.back();
+  last = last == '~' ? '_' : '~';
+  return temporary;
+}
+
 ReadStatus StdFileStore::read(const std::string& path, std::string& bytes) {
   bytes.clear();
   errno = 0;

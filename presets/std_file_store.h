@@ -7,12 +7,16 @@
 
 namespace presets {
 
+// The name under which a new content is written before it replaces the file: beside it and no
+// longer than its own name, so that every path that may be saved has room for it.
+std::string temporaryPathFor(const std::string& path);
+
 class StdFileStore : public FileStore {
  public:
   ReadStatus read(const std::string& path, std::string& bytes) override;
   bool replace(const std::string& path, const std::string& bytes) override;
 
-  static std::string temporaryPath(const std::string& path) { return path + ".saving"; }
+  static std::string temporaryPath(const std::string& path) { return temporaryPathFor(path); }
 
  protected:
   // The step that makes the new content the file's.

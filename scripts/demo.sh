@@ -26,4 +26,10 @@ if [ -f scripts/show-editor.sh ]; then
   echo "== the editor"
   bash scripts/show-editor.sh "$out"
 fi
+echo "== the web page"
+bash scripts/build-web.sh "$out/web"
+bash scripts/web-test-deps.sh
+(cd web/test && node screenshot.js "$out/web" "$root/docs/web-demo.png")
+echo "web: open file://$out/web/index.html in a browser, or serve the folder:"
+echo "     python3 -m http.server --bind 127.0.0.1 -d $out/web 8000  (then http://127.0.0.1:8000/)"
 echo "demo: results in $out"

@@ -11,7 +11,7 @@ mkdir -p "$out/corpus"
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -fno-omit-frame-pointer -Wall -Wextra -Werror \
   -Ipresets -Itests/unit/presets \
-  fuzz/fuzz_presets.cpp presets/data_string.cpp presets/preset_library.cpp \
+  fuzz/fuzz_presets.cpp presets/data_string.cpp presets/file_encoding.cpp presets/preset_library.cpp \
   presets/preset_location.cpp presets/preset_views.cpp presets/profile_file.cpp presets/std_file_store.cpp \
   presets/text_util.cpp \
   -o "$out/fuzz_presets"

@@ -7,12 +7,18 @@ packages=(
   cmake make g++ pkg-config git clang-format
   googletest libbenchmark-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  wine wine32:i386 wine64 xvfb xauth
+  wine wine32:i386 wine64 xvfb xauth x11-utils e2fsprogs
   libsndfile1-dev sox imagemagick
   libfreetype-dev fonts-dejavu-core fonts-liberation fonts-droid-fallback
   nsis fp-utils zip unzip
   clang libclang-rt-14-dev
+  emscripten chromium
 )
+
+# Node.js for the browser tests: Debian's, unless a node with its npm is already there.
+if ! command -v node >/dev/null || ! command -v npm >/dev/null; then
+  packages+=(nodejs npm)
+fi
 
 sudo=""
 if [ "$(id -u)" != 0 ]; then sudo="sudo"; fi
@@ -34,4 +40,6 @@ if [ ${#missing[@]} -gt 0 ]; then
 elif [ "${need_update:-0}" = 1 ]; then
   $sudo apt-get update -qq
 fi
+# The browser tests' Node packages, from their lock file.
+bash "$(dirname "$0")/web-test-deps.sh"
 echo "setup: all build and test packages present"

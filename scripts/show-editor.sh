@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Opens the editor of the 32-bit DLL in the test host for a few seconds while audio runs, saves
-# what it shows to $1/editor.bmp and docs/editor.png (the README's picture).
+# what the screen shows of it to $1/editor.bmp and docs/editor.png (the README's picture). The
+# host's window is on screen before the editor opens, as in most hosts, and the picture is read
+# from the screen without a redraw: a panel that painted wrong shows so here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)

@@ -5,7 +5,7 @@
 # (scripts/build.sh), and skips with status 77 without them; builds its own setup program from
 # them. Exit status 0 when every check holds. $INSTALLER_TEST_DIR moves the work folder.
 set -uo pipefail
-cd "$(dirname "$0")/.."
+cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
 work=${INSTALLER_TEST_DIR:-$root/build/installer-test}
 for bits in 32 64; do
@@ -81,6 +81,7 @@ reg_key_absent() { ! wine reg query "$1" /reg:"$2" >/dev/null 2>&1; }
 same() { cmp -s "$1" "$2"; }
 quietly() { "$@" >"$work/last.log" 2>&1; }
 absent() { [ ! -e "$1" ]; }
+not_in_log() { ! grep -qi "$@" "$work/last.log"; }
 equals() { [ "$1" = "$2" ] || {
   echo "       got '$1', expected '$2'"
   return 1
@@ -242,20 +243,86 @@ for bits in 64 32; do
   win="C:\\Manual\\$manual\\$bits-bit"
   quietly wine cmd /c "$win\\register.cmd"
   check "$bits-bit register.cmd exits with 0" equals "$?" 0
+  check "$bits-bit register.cmd says only that it registered" \
+    equals "$(tr -d '\r' <"$work/last.log")" "Registered \"$win\\kvWahwahVST.dll\"."
   check_installed "$bits" "$win" "$drive/Manual/$manual/$bits-bit"
   check "$bits-bit zip preset file is the factory set" same "$drive/Manual/$manual/$bits-bit/kvWahwahVST.ini" "$factory"
   quietly wine cmd /c "$win\\register.cmd" /u
   check "$bits-bit register.cmd /u removes the class key" reg_key_absent "$clsid_key" "$bits"
 done
 
-echo "== command lines that cannot be carried out install nothing"
-for args in "/NO32 /NO64" '/VST32=C:\Same /D=C:\Same'; do
-  # shellcheck disable=SC2086
-  wine "$setup" /S $args
-  check "setup $args exits with 2" equals "$?" 2
-done
+echo "== command lines that cannot be carried out install nothing and say why"
+log=$(winepath -u "$(wine cmd /c echo %TEMP% | tr -d '\r')")/kvWahwah-setup.log
+# Each with what its reason must say. The /D= folders are ones NSIS cannot use: relative, in
+# quotes, on a drive that does not exist.
+while IFS='|' read -r args reason; do
+  rm -f "$log"
+  setup_cmdline "/S $args"
+  check "setup /S $args exits with 2" equals "$?" 2
+  check "setup /S $args says why in its log" grep -qF -- "$reason" "$log"
+done <<'CASES'
+/NO32 /NO64|Nothing to install
+/VST32=C:\Same /D=C:\Same|cannot share the folder C:\Same
+/FOO|Unknown option /FOO
+/NO32 /s|Unknown option /s
+/NO32 /VST32="C:\Same" Same|Unknown option Same
+/NO32 /D=Same\VST|/D=Same\VST
+/NO32 /D="C:\Same\VST"|/D="C:\Same\VST"
+/NO32 /D=Q:\Same\VST|/D=Q:\Same\VST
+CASES
 check "nothing installed" absent "$drive/Same"
 check "no 64-bit class key" reg_key_absent "$clsid_key" 64
+check "no 32-bit class key" reg_key_absent "$clsid_key" 32
+check "no uninstaller" absent "$drive/Program Files/kvWahwah"
+if [ -n "${DISPLAY:-}" ]; then
+  # Not silent, the refusal is a message box in place of the first page; nothing is installed
+  # while it waits, and ending the prefix's processes closes it.
+  wine "$setup" /FOO >/dev/null 2>&1 &
+  setup_pid=$!
+  box=""
+  for _ in $(seq 1 120); do
+    box=$(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"' | head -n 1)
+    [ -n "$box" ] && break
+    sleep 0.25
+  done
+  height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$box")
+  check "setup /FOO shows a message box, not the pages" test -n "$box" -a "${height:-999}" -lt 200
+  check "setup /FOO installs nothing while it asks" reg_key_absent "$uninstall_key" 64
+  wineserver -k
+  wait "$setup_pid" 2>/dev/null
+  wineserver -w
+fi
+
+echo "== the commands docs/INSTALL.md shows, as written, from the folder of the packages"
+bash scripts/doc-commands.sh docs/INSTALL.md >"$work/doc-commands" ||
+  fail "docs/INSTALL.md has a code block without a marker"
+grep -P '^installer\tbat\t' "$work/doc-commands" | cut -f 3- >"$work/doc-bat"
+grep -P '^installer\tsh\t' "$work/doc-commands" | cut -f 3- >"$work/doc-sh"
+check "docs/INSTALL.md shows setup command lines" test -s "$work/doc-bat"
+check "docs/INSTALL.md shows commands for a Wine prefix" test -s "$work/doc-sh"
+# The examples use a drive D:.
+mkdir -p "$work/drive_d"
+rm -f "$WINEPREFIX/dosdevices/d:"
+ln -s "$work/drive_d" "$WINEPREFIX/dosdevices/d:"
+out_win=$(winepath -w "$work/out")
+while IFS=$'\t' read -r line command; do
+  printf '@cd /d "%s"\r\n@%s\r\n' "$out_win" "$command" >"$drive/doc-command.cmd"
+  wine cmd /c 'C:\doc-command.cmd' </dev/null
+  check "docs/INSTALL.md:$line exits with 0" equals "$?" 0
+  wineserver -w
+done <"$work/doc-bat"
+check "after the examples nothing is installed" reg_key_absent "$uninstall_key" 64
+# The examples' prefix is ~/.wine: here it is this test's prefix.
+mkdir -p "$work/home"
+ln -s "$WINEPREFIX" "$work/home/.wine"
+while IFS=$'\t' read -r line command; do
+  (cd "$work/out" && HOME=$work/home bash -c "$command") </dev/null >"$work/last.log" 2>&1
+  check "docs/INSTALL.md:$line exits with 0" equals "$?" 0
+  check "docs/INSTALL.md:$line reports no error" not_in_log -e error -e "can't"
+  wineserver -w
+done <"$work/doc-sh"
+check "the zip's 64-bit plug-in is registered where the example put it" \
+  equals "$(reg_value "$clsid_key" PluginPath 64)" "C:\\VSTPlugins\\$manual\\64-bit"
 
 wineserver -k
 

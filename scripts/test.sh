@@ -28,6 +28,15 @@ count() {
   fi
 }
 
+# Adds the counts of a log of Node's test runner.
+count_node() {
+  local p f
+  p=$(grep -E '^[^ ]+ pass [0-9]+$' "$1" | tail -n 1 | grep -oE '[0-9]+$')
+  f=$(grep -E '^[^ ]+ fail [0-9]+$' "$1" | tail -n 1 | grep -oE '[0-9]+$')
+  passed=$((passed + ${p:-0}))
+  failed=$((failed + ${f:-0}))
+}
+
 step() {
   local name=$1
   shift
@@ -48,10 +57,14 @@ step wine xvfb-run -a -s "-screen 0 1280x1024x24" bash scripts/wine-tests.sh "$l
 count "$logs/win32.log"
 count "$logs/win64.log"
 
+# The web page in headless Chromium, against the native renderer.
+step web bash scripts/web-tests.sh
+count_node "$logs/web.log"
+
 # The factory presets' levels on the renderer's own guitar, drums and bass (release build).
 step factory-presets bash scripts/render-factory-presets.sh "$root/build/factory-presets"
 
-for check in scripts/check-artwork.sh; do
+for check in scripts/check-artwork.sh scripts/check-linux-package.sh scripts/check-doc-commands.sh; do
   [ -f "$check" ] && step "$(basename "$check" .sh)" bash "$check"
 done
 if [ -f scripts/fuzz-presets.sh ]; then

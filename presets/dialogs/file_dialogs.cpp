@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "modal_calls.h"
 #include "preset_dialogs.h"
 
 namespace presets {
@@ -42,7 +43,11 @@ bool runFileDialog(PresetLibrary& library, bool save, const char* title, char (&
   dialog.lpstrTitle = title;
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_PATHMUSTEXIST;
   if (save) dialog.Flags |= OFN_OVERWRITEPROMPT;
-  BOOL confirmed = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+  BOOL confirmed = FALSE;
+  {
+    ModalCall call;
+    confirmed = save ? GetSaveFileNameA(&dialog) : GetOpenFileNameA(&dialog);
+  }
   if (confirmed) {
     ++uses;
     return true;

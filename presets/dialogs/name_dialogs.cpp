@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "dialog_ids.h"
+#include "modal_calls.h"
 #include "preset_dialogs.h"
 
 namespace presets {
@@ -29,6 +30,7 @@ void readField(HWND dialog, int id, char (&text)[kNameSize]) {
 INT_PTR runDialog(PresetLibrary& library, int templateId, HWND owner, DLGPROC proc,
                   NameContext& context) {
   context.library = &library;
+  ModalCall call;
   // A Unicode dialog keeps the template's captions whatever the system's ANSI code page.
   return DialogBoxParamW(static_cast<HINSTANCE>(library.moduleInstance),
                          MAKEINTRESOURCEW(templateId), owner, proc,
@@ -48,6 +50,13 @@ void fillBankList(HWND combo, const PresetLibrary& library) {
   }
 }
 
+// The editor closed under the dialog: it ends as cancelled, whatever was pressed.
+bool endedWithOwner(HWND dialog, const NameContext& context) {
+  if (!ownerClosed(*context.library)) return false;
+  EndDialog(dialog, 0);
+  return true;
+}
+
 INT_PTR addProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrA(dialog, DWLP_USER, lParam);
@@ -63,6 +72,7 @@ INT_PTR addProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   }
   NameContext* context = contextOf(dialog);
   if (!context || message != WM_COMMAND) return FALSE;
+  if (endedWithOwner(dialog, *context)) return TRUE;
   PresetLibrary& library = *context->library;
   switch (LOWORD(wParam)) {
     case IDOK: {
@@ -110,6 +120,7 @@ INT_PTR renameProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
   }
   NameContext* context = contextOf(dialog);
   if (!context || message != WM_COMMAND) return FALSE;
+  if (endedWithOwner(dialog, *context)) return TRUE;
   PresetLibrary& library = *context->library;
   switch (LOWORD(wParam)) {
     case IDOK: {
@@ -155,6 +166,7 @@ INT_PTR newBankProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   }
   NameContext* context = contextOf(dialog);
   if (!context || message != WM_COMMAND) return FALSE;
+  if (endedWithOwner(dialog, *context)) return TRUE;
   switch (LOWORD(wParam)) {
     case IDOK: {
       char bank[kNameSize];

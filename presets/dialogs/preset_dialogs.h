@@ -13,6 +13,11 @@
 
 namespace presets {
 
+// True once the editor window that owns the library's dialogs has gone (the host closed it while
+// a menu or dialog of ours was up): whatever a menu or dialog still returns is dropped, and
+// nothing more is saved, asked or applied.
+inline bool ownerClosed(const PresetLibrary& library) { return library.ownerWindow == nullptr; }
+
 // The whole exchange of the Presets button after it reported its press: the menu with the
 // editor's two fixed items and the library's items below the button, the chosen command, the
 // chosen preset applied through `editor`, and last PUSHBTN_CANCELPRESS to the button.

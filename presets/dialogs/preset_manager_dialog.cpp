@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "dialog_ids.h"
+#include "modal_calls.h"
 #include "preset_dialogs.h"
 #include "preset_views.h"
 
@@ -121,7 +122,7 @@ void leave(HWND dialog, PresetLibrary& library, INT_PTR result) {
   if (library.modified) {
     int answer = presetMessage(library, dialog, "Save changes before exiting the Preset Manager?",
                                MB_ICONQUESTION | MB_YESNOCANCEL);
-    if (answer == IDCANCEL) return;
+    if (answer == IDCANCEL || ownerClosed(library)) return;
     if (answer == IDYES) {
       library.SavePresetFile(library.classIdKey, library.presetFilePath);
     } else {
@@ -202,6 +203,7 @@ void onContextMenu(HWND dialog, PresetLibrary& library) {
     }
   }
   DWORD position = GetMessagePos();
+  ModalCall call;
   int command = static_cast<int>(
       TrackPopupMenu(popup, TPM_RETURNCMD | TPM_RIGHTBUTTON | TPM_LEFTALIGN | TPM_TOPALIGN,
                      static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position)), 0,
@@ -321,6 +323,13 @@ INT_PTR managerProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   ManagerContext* context = contextOf(dialog);
   if (!context) return FALSE;
   PresetLibrary& library = *context->library;
+  const bool userInput = message == WM_COMMAND || message == WM_NOTIFY ||
+                         message == ids::TREE_CONTEXTMENU || message == WM_CLOSE;
+  if (userInput && ownerClosed(library)) {
+    // The editor closed under the manager: it ends, its changes unsaved.
+    EndDialog(dialog, 0);
+    return TRUE;
+  }
   switch (message) {
     case WM_COMMAND:
       onCommand(dialog, library, LOWORD(wParam));
@@ -361,6 +370,7 @@ INT_PTR CALLBACK managerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 }  // namespace
 
 int presetMessage(const PresetLibrary& library, HWND owner, const char* text, UINT type) {
+  ModalCall call;
   return MessageBoxA(owner, text, library.caption, type);
 }
 
@@ -442,6 +452,7 @@ int32_t ShowPresetManager(PresetLibrary& library) {
   library.modified = false;
   ManagerContext context;
   context.library = &library;
+  ModalCall call;
   // A Unicode dialog keeps the template's captions whatever the system's ANSI code page.
   INT_PTR result = DialogBoxParamW(moduleOf(library), MAKEINTRESOURCEW(ids::kManagerDialog),
                                    static_cast<HWND>(library.ownerWindow), managerProc,

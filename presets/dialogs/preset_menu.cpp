@@ -7,6 +7,7 @@
 
 #include "control_messages.h"
 #include "data_string.h"
+#include "modal_calls.h"
 #include "preset_dialogs.h"
 #include "preset_views.h"
 
@@ -50,15 +51,20 @@ void showMenu(PresetLibrary& library, HMENU menu, HWND editorWindow, HWND preset
   BuildPresetMenu(library, menu);
   RECT button = {};
   GetWindowRect(presetsButton, &button);
-  int command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                                button.left + 1, button.bottom - 1, 0, editorWindow,
-                                                nullptr));
-  if (command == 0) return;
+  int command = 0;
+  {
+    ModalCall call;
+    command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
+                                              button.left + 1, button.bottom - 1, 0, editorWindow,
+                                              nullptr));
+  }
+  if (command == 0 || ownerClosed(library)) return;
   if (command == CMD_PRESET_MANAGER) {
     command = ShowPresetManager(library);
   } else if (command == CMD_ADD_PRESET) {
     AddPresetFromEditor(library);
   }
+  if (ownerClosed(library)) return;
   int32_t version = 0;
   const char* chosen = library.SelectPreset(command, &version);
   // Copied: the record may change while the editor applies it.
@@ -68,9 +74,14 @@ void showMenu(PresetLibrary& library, HMENU menu, HWND editorWindow, HWND preset
 }  // namespace
 
 void BuildPresetMenu(PresetLibrary& library, HMENU menu) {
+  library.RetryUnreadableLoad();
   PresetMenuPlan plan = buildPresetMenuPlan(library);
   if (plan.hasUpdateItem) {
     InsertMenuA(menu, 1, MF_BYPOSITION | MF_STRING, CMD_UPDATE_PRESET, plan.updateText.c_str());
+  }
+  if (plan.unreadable) {
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING | MF_GRAYED, 0, kUnreadableMenuText);
   }
   if (plan.separator) AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
   appendItems(menu, plan.items);
@@ -78,6 +89,7 @@ void BuildPresetMenu(PresetLibrary& library, HMENU menu) {
 
 void AddPresetFromEditor(PresetLibrary& library) {
   RunAddPresetDialog(library, static_cast<HWND>(library.ownerWindow));
+  if (ownerClosed(library)) return;
   library.SortPresets();
   library.SavePresetFile(library.classIdKey, library.presetFilePath);
 }
@@ -94,7 +106,8 @@ void runPresetsMenu(PresetLibrary& library, HWND editorWindow, HWND presetsButto
     }
     DestroyMenu(menu);
   }
-  SendMessageA(presetsButton, PUSHBTN_CANCELPRESS, 0, 0);
+  // A closed editor took the button with it.
+  if (!ownerClosed(library)) SendMessageA(presetsButton, PUSHBTN_CANCELPRESS, 0, 0);
 }
 
 }  // namespace presets

@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
+#include "dialogs/modal_calls.h"
+#include "in_place_rewrite.h"
 #include "preset_capture.h"
+#include "std_file_store.h"
 
 namespace presets {
 
@@ -44,6 +48,35 @@ bool Win32PresetEnvironment::moduleFileName(void* module, char* buffer, size_t s
   return true;
 }
 
+bool Win32PresetEnvironment::ansiFromWide(const std::u16string& wide, std::string& ansi) {
+  ansi.clear();
+  if (wide.empty()) return true;
+  const auto* text = reinterpret_cast<const wchar_t*>(wide.data());
+  const int length = static_cast<int>(wide.size());
+  // A system whose ANSI code page is UTF-8 takes neither the best-fit flag nor the question
+  // whether a default character was used; broken UTF-16 fails the call there instead.
+  const bool utf8 = GetACP() == CP_UTF8;
+  const DWORD flags = utf8 ? WC_ERR_INVALID_CHARS : WC_NO_BEST_FIT_CHARS;
+  BOOL lossy = FALSE;
+  BOOL* usedDefault = utf8 ? nullptr : &lossy;
+  int n = WideCharToMultiByte(CP_ACP, flags, text, length, nullptr, 0, nullptr, usedDefault);
+  if (n <= 0) return false;
+  ansi.resize(static_cast<size_t>(n));
+  n = WideCharToMultiByte(CP_ACP, flags, text, length, &ansi[0], n, nullptr, usedDefault);
+  return n > 0 && !lossy;
+}
+
+bool Win32PresetEnvironment::wideFromAnsi(const std::string& ansi, std::u16string& wide) {
+  wide.clear();
+  if (ansi.empty()) return true;
+  const int length = static_cast<int>(ansi.size());
+  int n = MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), length, nullptr, 0);
+  if (n <= 0) return false;
+  wide.resize(static_cast<size_t>(n));
+  return MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, ansi.data(), length,
+                             reinterpret_cast<wchar_t*>(&wide[0]), n) == n;
+}
+
 Answer Win32PresetMessages::show(void* owner, const char* text, const char* caption,
                                  MessageIcon icon, MessageButtons buttons) {
   UINT style = icon == MessageIcon::Error ? MB_ICONERROR : MB_ICONQUESTION;
@@ -58,7 +91,12 @@ Answer Win32PresetMessages::show(void* owner, const char* text, const char* capt
       style |= MB_YESNOCANCEL;
       break;
   }
-  switch (MessageBoxA(static_cast<HWND>(owner), text, caption, style)) {
+  int pressed = 0;
+  {
+    ModalCall call;
+    pressed = MessageBoxA(static_cast<HWND>(owner), text, caption, style);
+  }
+  switch (pressed) {
     case IDYES:
       return Answer::Yes;
     case IDNO:
@@ -74,9 +112,26 @@ bool Win32ParameterCapture::capture(void* ownerWindow, std::string& dataString) 
   dataString.clear();
   HWND window = static_cast<HWND>(ownerWindow);
   if (!window || !IsWindow(window)) return false;
-  SendMessageA(window, PRESET_CAPTURE, reinterpret_cast<WPARAM>(&dataString), 0);
+  char* text = nullptr;
+  SendMessageA(window, PRESET_CAPTURE, reinterpret_cast<WPARAM>(&text), 0);
+  if (!text) return false;
+  // Taken over before anything may throw, so the text is freed whatever happens.
+  std::unique_ptr<char, decltype(&LocalFree)> owned(text, &LocalFree);
+  dataString.assign(owned.get());
   return !dataString.empty();
 }
+
+namespace {
+bool readToEnd(HANDLE file, std::string& bytes) {
+  char chunk[16384];
+  DWORD n = 0;
+  bool ok = true;
+  while ((ok = ReadFile(file, chunk, sizeof chunk, &n, nullptr) != FALSE) && n > 0) {
+    bytes.append(chunk, n);
+  }
+  return ok;
+}
+}  // namespace
 
 ReadStatus Win32FileStore::read(const std::string& path, std::string& bytes) {
   bytes.clear();
@@ -87,18 +142,13 @@ ReadStatus Win32FileStore::read(const std::string& path, std::string& bytes) {
     return (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) ? ReadStatus::Missing
                                                                             : ReadStatus::Failed;
   }
-  char chunk[16384];
-  DWORD n = 0;
-  bool ok = true;
-  while ((ok = ReadFile(file, chunk, sizeof chunk, &n, nullptr) != FALSE) && n > 0) {
-    bytes.append(chunk, n);
-  }
+  bool ok = readToEnd(file, bytes);
   CloseHandle(file);
   return ok ? ReadStatus::Ok : ReadStatus::Failed;
 }
 
 namespace {
-bool writeAll(HANDLE file, const std::string& bytes) {
+bool writeAll(HANDLE file, std::string_view bytes) {
   bool ok = true;
   size_t done = 0;
   while (ok && done < bytes.size()) {
@@ -107,21 +157,46 @@ bool writeAll(HANDLE file, const std::string& bytes) {
     ok = WriteFile(file, bytes.data() + done, part, &written, nullptr) != FALSE && written == part;
     done += written;
   }
-  return FlushFileBuffers(file) != FALSE && ok;
+  return ok;
 }
+
+class HandleFile : public InPlaceFile {
+ public:
+  explicit HandleFile(HANDLE file) : file_(file) {}
+  bool readAll(std::string& bytes) override {
+    bytes.clear();
+    return seek(0) && readToEnd(file_, bytes);
+  }
+  bool resize(uint64_t size) override { return seek(size) && SetEndOfFile(file_) != FALSE; }
+  bool writeAt(uint64_t offset, std::string_view bytes) override {
+    return seek(offset) && writeAll(file_, bytes);
+  }
+  bool flush() override { return FlushFileBuffers(file_) != FALSE; }
+
+ private:
+  bool seek(uint64_t offset) {
+    LARGE_INTEGER at;
+    at.QuadPart = static_cast<LONGLONG>(offset);
+    return SetFilePointerEx(file_, at, nullptr, FILE_BEGIN) != FALSE;
+  }
+  HANDLE file_;
+};
+
+}  // namespace
 
 // A standard user may modify the preset file but not create files in the plug-in folder (the
 // installer grants the file, not the folder, so nobody can plant DLLs there). Then the only way
 // to save is to rewrite the file where it is.
-bool rewriteInPlace(const std::string& path, const std::string& bytes) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+bool Win32FileStore::rewriteWhereItIs(const std::string& path, const std::string& bytes) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  bool ok = writeAll(file, bytes) && SetEndOfFile(file) != FALSE;
-  ok = FlushFileBuffers(file) != FALSE && ok;
+  HandleFile handle(file);
+  bool ok = rewriteInPlace(handle, bytes);
   return CloseHandle(file) != FALSE && ok;
 }
-}  // namespace
+
+namespace {}  // namespace
 
 bool Win32FileStore::replace(const std::string& path, const std::string& bytes) {
   if (path.empty()) return false;
@@ -129,14 +204,14 @@ bool Win32FileStore::replace(const std::string& path, const std::string& bytes) 
   // keep the file as it is.
   DWORD attributes = GetFileAttributesA(path.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY)) return false;
-  const std::string temporary = path + ".saving";
+  const std::string temporary = temporaryPathFor(path);
   HANDLE file = CreateFileA(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     const bool folderClosed = GetLastError() == ERROR_ACCESS_DENIED;
-    return folderClosed && attributes != INVALID_FILE_ATTRIBUTES && rewriteInPlace(path, bytes);
+    return folderClosed && attributes != INVALID_FILE_ATTRIBUTES && rewriteWhereItIs(path, bytes);
   }
-  bool ok = writeAll(file, bytes);
+  bool ok = writeAll(file, bytes) && FlushFileBuffers(file) != FALSE;
   ok = CloseHandle(file) != FALSE && ok;
   if (ok) {
     // ReplaceFile keeps the old file's security and attributes (the installer's grant to users);

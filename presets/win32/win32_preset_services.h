@@ -11,6 +11,8 @@ class Win32PresetEnvironment : public PresetEnvironment {
   bool readRegistryString(const char* keyPath, const char* valueName, char* buffer,
                           size_t size) override;
   bool moduleFileName(void* module, char* buffer, size_t size) override;
+  bool ansiFromWide(const std::u16string& wide, std::string& ansi) override;
+  bool wideFromAnsi(const std::string& ansi, std::u16string& wide) override;
 };
 
 class Win32PresetMessages : public PresetMessages {
@@ -28,6 +30,8 @@ class Win32FileStore : public FileStore {
  public:
   ReadStatus read(const std::string& path, std::string& bytes) override;
   bool replace(const std::string& path, const std::string& bytes) override;
+  // The way to save where no new file may be made in the folder.
+  static bool rewriteWhereItIs(const std::string& path, const std::string& bytes);
 };
 
 // One set for the whole process; the services keep no state.

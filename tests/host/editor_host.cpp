@@ -31,7 +31,7 @@ EditorHost::~EditorHost() {
   pump();
 }
 
-bool EditorHost::open() {
+bool EditorHost::open(FrameShown shown) {
   if (opened) return true;
   ERect* r = nullptr;
   host.dispatch(effEditGetRect, 0, 0, &r);
@@ -47,12 +47,22 @@ bool EditorHost::open() {
                                 outer.right - outer.left, outer.bottom - outer.top, nullptr,
                                 nullptr, GetModuleHandleA(nullptr), nullptr);
     if (!frameWindow) return false;
-    ShowWindow(frameWindow, SW_SHOWNORMAL);
-    UpdateWindow(frameWindow);
   }
+  const bool showFirst = shown == FrameShown::BeforeOpen;
+  if (showFirst)
+    showFrame();
+  else
+    ShowWindow(frameWindow, SW_HIDE);
   opened = host.dispatch(effEditOpen, 0, 0, frameWindow) != 0;
+  if (!showFirst) showFrame();
   pump();
   return opened;
+}
+
+void EditorHost::showFrame() {
+  if (IsWindowVisible(frameWindow)) return;
+  ShowWindow(frameWindow, SW_SHOWNORMAL);
+  UpdateWindow(frameWindow);
 }
 
 void EditorHost::close() {
@@ -89,17 +99,19 @@ void EditorHost::pumpFor(int ms) {
   pump();
 }
 
-Capture EditorHost::capture(HWND window) const {
+Capture EditorHost::capture(HWND window) {
   Capture out;
   if (!window) return out;
+  pump();
   RECT client;
   GetClientRect(window, &client);
   out.width = client.right;
   out.height = client.bottom;
   if (out.width <= 0 || out.height <= 0) return out;
-  RedrawWindow(window, nullptr, nullptr,
-               RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-  HDC screen = GetDC(window);
+  POINT origin = {0, 0};
+  ClientToScreen(window, &origin);
+  // The screen itself, not the window's own context: what a user sees.
+  HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info = {};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -111,7 +123,7 @@ Capture EditorHost::capture(HWND window) const {
   void* bits = nullptr;
   HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, dib);
-  BitBlt(memory, 0, 0, out.width, out.height, screen, 0, 0, SRCCOPY);
+  BitBlt(memory, 0, 0, out.width, out.height, screen, origin.x, origin.y, SRCCOPY);
   GdiFlush();
   out.pixels.assign(
       static_cast<const uint32_t*>(bits),
@@ -120,7 +132,7 @@ Capture EditorHost::capture(HWND window) const {
   SelectObject(memory, old);
   DeleteObject(dib);
   DeleteDC(memory);
-  ReleaseDC(window, screen);
+  ReleaseDC(nullptr, screen);
   return out;
 }
 

@@ -30,10 +30,16 @@ class EditorHost {
   EditorHost(const EditorHost&) = delete;
   EditorHost& operator=(const EditorHost&) = delete;
 
+  // When the host puts its frame on screen: before effEditOpen (what most hosts do) or only
+  // once the editor is in it.
+  enum class FrameShown { BeforeOpen, AfterOpen };
+
   // effEditGetRect, a frame of that client size, effEditOpen with the frame. True on success.
-  bool open();
+  bool open(FrameShown shown = FrameShown::BeforeOpen);
   // effEditClose; the frame stays.
   void close();
+  // Puts the frame on screen (if it is not there yet) and has it painted, as a host does.
+  void showFrame();
   bool isOpen() const { return opened; }
 
   HWND frame() const { return frameWindow; }
@@ -47,9 +53,10 @@ class EditorHost {
   // Pumps for about `ms` milliseconds, idling the editor every 20 ms as hosts do.
   void pumpFor(int ms);
 
-  // What the window shows now, read back from the screen.
-  Capture capture(HWND window) const;
-  Capture captureEditor() const { return capture(editorWindow()); }
+  // What the screen shows of a window's client area once the waiting messages (paints among
+  // them) are dispatched. Nothing is redrawn for it: a window that painted wrong shows so.
+  Capture capture(HWND window);
+  Capture captureEditor() { return capture(editorWindow()); }
 
   ERect rect{};
 

@@ -2,7 +2,8 @@
 //   wahwah-host info [DLL]   the AEffect record, the 14 parameters and the program name
 //   wahwah-host show [--seconds N] [--screenshot FILE.bmp] [DLL]
 //                            opens the editor in a window (until closed, or for N seconds) while
-//                            audio runs through the effect, optionally saving what it shows
+//                            audio runs through the effect, optionally saving what the screen
+//                            shows of it at the end (read from the screen, nothing redrawn)
 //   wahwah-host menu [DLL]   opens the editor, presses Presets and prints the menu it shows
 //                            (what a user would find in an installed plug-in's preset library)
 #include <cmath>

@@ -153,39 +153,50 @@ struct FakeRegistry final : RegistryReader {
   std::map<std::string, std::string> values;  // "key|value name" ("key|" for the default)
   bool readString(const char* key, const char* name, char* out, size_t size) override {
     auto it = values.find(std::string(key) + "|" + (name ? name : ""));
-    if (it == values.end()) return false;
+    // As the system does, a value without room for its terminator is not read.
+    if (it == values.end() || it->second.size() >= size) return false;
     snprintf(out, size, "%s", it->second.c_str());
     return true;
   }
 };
 
-TEST(HelpPath, RegistryLookupAndFallbacks) {
+TEST(HelpPath, RegistryLookupThenTheRunningLibrary) {
   const char* key = "SOFTWARE\\Classes\\CLSID\\{X}";
   const std::string inproc = std::string(key) + "\\InProcserver32|";
   const std::string plugin = std::string(key) + "|PluginPath";
   const std::string longFolder(250, 'a');
+  const std::string longLibrary = "C:\\" + std::string(245, 'b') + "\\x.dll";
+  const char* running = "D:\\Copied here\\kvWahwahVST.dll";
   struct Case {
     const char* pluginPath;  // null: absent
     const char* library;     // null: absent
+    const char* running;     // the running library's file name; null: unknown
     std::string expected;
   } cases[] = {
-      {"C:\\Plug-ins", nullptr, "C:\\Plug-ins\\PalverokvWahwah.chm"},
-      {"C:\\Plug-ins\\", nullptr, "C:\\Plug-ins\\PalverokvWahwah.chm"},
-      {"C:\\A", "C:\\B\\x.dll", "C:\\A\\PalverokvWahwah.chm"},
-      {"", nullptr, "\\PalverokvWahwah.chm"},
-      {nullptr, "C:\\Plug-ins\\x.dll", "C:\\Plug-ins\\PalverokvWahwah.chm"},
-      {nullptr, "x.dll", "x.dll"},
-      {nullptr, nullptr, ""},
-      {longFolder.c_str(), nullptr, ""},  // would not fit: refused, not cut
+      {"C:\\Plug-ins", nullptr, running, "C:\\Plug-ins\\PalverokvWahwah.chm"},
+      {"C:\\Plug-ins\\", nullptr, running, "C:\\Plug-ins\\PalverokvWahwah.chm"},
+      {"C:\\A", "C:\\B\\x.dll", running, "C:\\A\\PalverokvWahwah.chm"},
+      {"", nullptr, nullptr, "\\PalverokvWahwah.chm"},
+      {nullptr, "C:\\Plug-ins\\x.dll", running, "C:\\Plug-ins\\PalverokvWahwah.chm"},
+      {nullptr, "x.dll", running, "x.dll"},
+      // Without registration: beside the library that is running.
+      {nullptr, nullptr, running, "D:\\Copied here\\PalverokvWahwah.chm"},
+      {nullptr, nullptr, "kvWahwahVST.dll", ""},
+      {nullptr, nullptr, nullptr, ""},
+      // Entries that would not fit are refused, not cut, and the next place is tried.
+      {longFolder.c_str(), "C:\\B\\x.dll", running, "C:\\B\\PalverokvWahwah.chm"},
+      {longFolder.c_str(), longLibrary.c_str(), running, "D:\\Copied here\\PalverokvWahwah.chm"},
+      {nullptr, nullptr, longLibrary.c_str(), ""},
   };
   for (const Case& c : cases) {
     FakeRegistry registry;
     if (c.pluginPath) registry.values[plugin] = c.pluginPath;
     if (c.library) registry.values[inproc] = c.library;
     char path[kPathRoom] = "junk";
-    helpFilePath(registry, key, path, sizeof path);
+    helpFilePath(registry, key, c.running, path, sizeof path);
     EXPECT_EQ(std::string(path), c.expected)
-        << (c.pluginPath ? c.pluginPath : "-") << " " << (c.library ? c.library : "-");
+        << (c.pluginPath ? c.pluginPath : "-") << " " << (c.library ? c.library : "-") << " "
+        << (c.running ? c.running : "-");
   }
 }
 

@@ -1,6 +1,9 @@
-// The Linux build of the plug-in, loaded as a Linux host loads it.
+// The Linux build of the plug-in, loaded as a Linux host loads it: the one beside the test, or
+// the one named by $WAHWAH_PLUGIN (the copy that ships, checked by scripts/check-linux-package.sh).
 #include <dlfcn.h>
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 #include "vst2.h"
 
@@ -11,7 +14,8 @@ intptr_t host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
 }
 
 TEST(SharedLibrary, ExportsOneEntryPointUnderBothNames) {
-  void* lib = dlopen(WAHWAH_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
+  const char* path = std::getenv("WAHWAH_PLUGIN");
+  void* lib = dlopen(path && *path ? path : WAHWAH_PLUGIN_PATH, RTLD_NOW | RTLD_LOCAL);
   ASSERT_NE(lib, nullptr) << dlerror();
   using Entry = AEffect* (*)(audioMasterCallback);
   auto vstMain = reinterpret_cast<Entry>(dlsym(lib, "VSTPluginMain"));

@@ -229,7 +229,11 @@ TEST(PresetLibrarySave, FailuresAreReportedAndLeaveTheFileAlone) {
     EXPECT_EQ(fx.files.files[kLibraryPath], before);
     ASSERT_EQ(fx.messages.shown.size(), 1u);
     EXPECT_EQ(fx.messages.shown[0].text,
-              std::string("The preset file\n\"") + kLibraryPath + "\"\ncould not be written.");
+              std::string("The preset file\n\"") + kLibraryPath +
+                  (unreadable ? "\"\ncould not be read, so the presets were not saved: another "
+                                "program may be using it. Your changes stay in this window; save "
+                                "again once the file is free."
+                              : "\"\ncould not be written."));
     EXPECT_EQ(fx.messages.shown[0].owner, kOwner);
     EXPECT_EQ(fx.messages.shown[0].icon, MessageIcon::Error);
   }

@@ -39,8 +39,13 @@ std::string classOf(HWND h) {
 
 class EditorWindow : public ::testing::Test {
  protected:
+  // The plug-in the test loads.
+  virtual std::string pluginPath() { return testhost::pluginBesideProgram(); }
+
   void SetUp() override {
-    ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
+    const std::string plugin = pluginPath();
+    ASSERT_FALSE(plugin.empty());
+    ASSERT_TRUE(library.load(plugin)) << library.error();
     host = std::make_unique<HostedEffect>(library);
     ASSERT_NE(host->effect(), nullptr);
     host->startUp();
@@ -105,6 +110,7 @@ TEST_F(EditorWindow, OpensWithEveryControlInTableOrder) {
   EXPECT_EQ(client.right, 428);
   EXPECT_EQ(client.bottom, 330);
   EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_CHILD);
+  EXPECT_TRUE(GetWindowLongA(w, GWL_STYLE) & WS_VISIBLE);
 
   // Children in creation order, which is also the tab order.
   std::vector<HWND> children;
@@ -236,14 +242,18 @@ TEST_F(EditorWindow, ResetSendsFourteenChangesAndUndoRestores) {
 }
 
 TEST_F(EditorWindow, AnswersThePresetLibrarysCapture) {
-  std::string data = "old";
-  data.clear();
-  SendMessageA(window(), 0x0400 + 9876, reinterpret_cast<WPARAM>(&data), 0);
-  EXPECT_EQ(data, "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100");
+  // The answer is a new text through the address of a text pointer, the receiver's to free.
+  auto capture = [&] {
+    char* text = nullptr;
+    SendMessageA(window(), 0x0400 + 9876, reinterpret_cast<WPARAM>(&text), 0);
+    std::string data = text ? text : "(none)";
+    LocalFree(text);
+    return data;
+  };
+  EXPECT_EQ(capture(), "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100");
   key(ctl(10028), VK_HOME);
-  data.clear();
-  SendMessageA(window(), 0x0400 + 9876, reinterpret_cast<WPARAM>(&data), 0);
-  EXPECT_EQ(data, "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,0");
+  EXPECT_EQ(capture(), "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,0");
+  SendMessageA(window(), 0x0400 + 9876, 0, 0);  // nowhere to put it: nothing happens
 }
 
 TEST_F(EditorWindow, HostAutomationReachesControlsAtIdle) {
@@ -449,31 +459,34 @@ TEST_F(EditorWindow, MetersPeaksAndClipLamps) {
   EXPECT_EQ(peaks.substr(peaks.size() - 4), "-Inf");
 }
 
-// Answers the next message box of this thread, keeping its text.
-std::string* gBoxText = nullptr;
-void CALLBACK answerBox(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND box = FindWindowA("#32770", "Error");
-  if (!box || !gBoxText) return;
-  KillTimer(nullptr, id);
-  char text[512] = {0};
-  GetDlgItemTextA(box, 0xFFFF, text, sizeof text);
-  *gBoxText = text;
-  PostMessageA(box, WM_COMMAND, IDOK, 0);
-}
-
-struct RegistryEntry {
-  const char* key;
-  const char* name;
-  const char* value;
-};
-
+// The "?" button of a plug-in copied into a folder of its own, as a user installs it by hand.
 class HelpButton : public EditorWindow {
  protected:
   const std::string classKey = "SOFTWARE\\Classes\\CLSID\\{6E0C4B7A-93D2-4F51-A8E6-2B7D5C19F043}";
+  std::string folder;
+
+  std::string pluginPath() override {
+    char temp[MAX_PATH] = {0};
+    GetTempPathA(MAX_PATH, temp);
+    // One folder per test: the help viewer may keep a file it showed open until the process ends.
+    folder = std::string(temp) + "wahwah help " + std::to_string(GetCurrentProcessId()) + " " +
+             ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    CreateDirectoryA(folder.c_str(), nullptr);
+    DeleteFileA(helpBesidePlugin().c_str());  // left by an earlier run
+    const std::string copy = folder + "\\kvWahwahVST.dll";
+    if (!CopyFileA(testhost::pluginBesideProgram().c_str(), copy.c_str(), FALSE)) return "";
+    return copy;
+  }
+  std::string helpBesidePlugin() const { return folder + "\\PalverokvWahwah.chm"; }
+
   void TearDown() override {
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, (classKey + "\\InProcserver32").c_str());
     RegDeleteKeyA(HKEY_LOCAL_MACHINE, classKey.c_str());
     EditorWindow::TearDown();
+    library.unload();
+    DeleteFileA(helpBesidePlugin().c_str());
+    DeleteFileA((folder + "\\kvWahwahVST.dll").c_str());
+    RemoveDirectoryA(folder.c_str());
   }
   void put(const std::string& key, const char* name, const char* value) {
     HKEY k = nullptr;
@@ -484,26 +497,49 @@ class HelpButton : public EditorWindow {
                    static_cast<DWORD>(std::strlen(value) + 1));
     RegCloseKey(k);
   }
+  // Presses "?" and answers the warning it shows; its text, checked to be the help warning.
   std::string pressHelp() {
-    std::string text = "(no message)";
-    gBoxText = &text;
-    SetTimer(nullptr, 0, 50, answerBox);
+    testhost::ModalUi ui;
+    ui.messageBox(IDOK);
     click(ctl(10116));
-    gBoxText = nullptr;
-    return text;
+    EXPECT_TRUE(ui.waitDone(5000)) << ui.report();
+    EXPECT_TRUE(ui.failures.empty()) << ui.report();
+    if (ui.messages.empty()) return "(no message)";
+    EXPECT_EQ(ui.messages[0].caption, "Error");
+    EXPECT_EQ(ui.messages[0].buttons, std::vector<int>{IDOK});
+    return ui.messages[0].text;
   }
 };
 
 TEST_F(HelpButton, MessageNamesThePathTried) {
-  EXPECT_EQ(pressHelp(), "Unable to open the Palvero:kv Wahwah help file:\n");
+  const std::string warning = "Unable to open the Palvero:kv Wahwah help file:\n";
+  // Not registered: the folder the plug-in runs from.
+  EXPECT_EQ(pressHelp(), warning + helpBesidePlugin());
+  // Registered: the registry's folder first, even where the file is missing.
   put(classKey + "\\InProcserver32", nullptr, "C:\\nowhere at all\\x.dll");
-  EXPECT_EQ(
-      pressHelp(),
-      "Unable to open the Palvero:kv Wahwah help file:\nC:\\nowhere at all\\PalverokvWahwah.chm");
+  EXPECT_EQ(pressHelp(), warning + "C:\\nowhere at all\\PalverokvWahwah.chm");
   put(classKey, "PluginPath", "C:\\still nowhere\\");
-  EXPECT_EQ(
-      pressHelp(),
-      "Unable to open the Palvero:kv Wahwah help file:\nC:\\still nowhere\\PalverokvWahwah.chm");
+  EXPECT_EQ(pressHelp(), warning + "C:\\still nowhere\\PalverokvWahwah.chm");
+}
+
+TEST_F(HelpButton, OpensTheHelpBesideAnUnregisteredPlugin) {
+  const std::string built = testhost::pluginBesideProgram();
+  const std::string help = built.substr(0, built.rfind('\\') + 1) + "PalverokvWahwah.chm";
+  ASSERT_TRUE(CopyFileA(help.c_str(), helpBesidePlugin().c_str(), FALSE)) << help;
+  testhost::ModalUi ui;  // no message box is expected: one would be a failure
+  click(ctl(10116));
+  editor->pump();
+  EXPECT_TRUE(ui.failures.empty()) << ui.report();
+  EXPECT_NE(FindWindowA("HH Parent", nullptr), nullptr);
+  // The viewer the plug-in loaded closes its windows and lets go of the file.
+  using HtmlHelpProc = HWND(WINAPI*)(HWND, LPCSTR, UINT, DWORD_PTR);
+  if (HMODULE viewer = GetModuleHandleA("hhctrl.ocx")) {
+    auto closeAll = reinterpret_cast<HtmlHelpProc>(
+        reinterpret_cast<void*>(GetProcAddress(viewer, "HtmlHelpA")));
+    if (closeAll) closeAll(nullptr, nullptr, 0x0012 /* HH_CLOSE_ALL */, 0);
+  }
+  editor->pump();
+  EXPECT_EQ(FindWindowA("HH Parent", nullptr), nullptr);
 }
 
 TEST(EditorFirstTick, MovesTheFocusOffBypassOnce) {
@@ -578,6 +614,89 @@ TEST(EditorErase, ToolWindowHostsGetASecondPaint) {
     }
     host.dispatch(effEditClose);
     DestroyWindow(levels[4]);
+  }
+}
+
+// The skin as the plug-in holds it, 0x00RRGGBB, top row first.
+std::vector<uint32_t> skinPixels(HMODULE module) {
+  std::vector<uint32_t> pixels;
+  HBITMAP skin = static_cast<HBITMAP>(
+      LoadImageA(module, MAKEINTRESOURCEA(102), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
+  if (!skin) return pixels;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = kEditorWidth;
+  info.bmiHeader.biHeight = -kSkinHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  pixels.resize(static_cast<size_t>(kEditorWidth) * kSkinHeight);
+  HDC screen = GetDC(nullptr);
+  const int rows = GetDIBits(screen, skin, 0, kSkinHeight, pixels.data(), &info, DIB_RGB_COLORS);
+  ReleaseDC(nullptr, screen);
+  DeleteObject(skin);
+  if (rows != kSkinHeight) pixels.clear();
+  for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
+  return pixels;
+}
+
+bool underAControl(int x, int y) {
+  for (const ControlPlace& p : kControlPlaces)
+    if (x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height) return true;
+  return false;
+}
+
+// How the panel's bare background (the skin around the controls) shows on screen.
+struct BackgroundSeen {
+  int pixels = 0;     // of the bare background
+  int asSkin = 0;     // showing the skin's colour there
+  int plainGrey = 0;  // showing the window class's grey instead
+};
+
+BackgroundSeen bareBackground(const testhost::Capture& shown, const std::vector<uint32_t>& skin) {
+  BackgroundSeen seen;
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const uint32_t grey = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
+  if (shown.width < kEditorWidth || shown.height < kSkinHeight) return seen;
+  for (int y = 0; y < kSkinHeight; ++y) {
+    for (int x = 0; x < kEditorWidth; ++x) {
+      if (underAControl(x, y)) continue;
+      const uint32_t expected = skin[static_cast<size_t>(y) * kEditorWidth + x];
+      ++seen.pixels;
+      if (shown.at(x, y) == expected)
+        ++seen.asSkin;
+      else if (shown.at(x, y) == grey)
+        ++seen.plainGrey;
+    }
+  }
+  return seen;
+}
+
+// The panel as a user meets it: the host's window on screen (or shown after the open), the
+// message loop running, nothing asking for a redraw, the screen read back.
+TEST(EditorFirstPaint, ScreenShowsTheSkinWithoutARedraw) {
+  PluginLibrary library;
+  ASSERT_TRUE(library.load(testhost::pluginBesideProgram()));
+  const std::vector<uint32_t> skin = skinPixels(library.handle());
+  ASSERT_FALSE(skin.empty());
+  HostedEffect host(library);
+  host.startUp();
+  EditorHost editor(host);
+  struct Case {
+    const char* name;
+    EditorHost::FrameShown shown;
+  } cases[] = {
+      {"host window on screen before the open", EditorHost::FrameShown::BeforeOpen},
+      {"reopened in the window on screen", EditorHost::FrameShown::BeforeOpen},
+      {"host window shown after the open", EditorHost::FrameShown::AfterOpen},
+  };
+  for (const Case& c : cases) {
+    editor.close();
+    ASSERT_TRUE(editor.open(c.shown)) << c.name;
+    editor.pumpFor(300);
+    const BackgroundSeen seen = bareBackground(editor.captureEditor(), skin);
+    ASSERT_GT(seen.pixels, 40000) << c.name;
+    EXPECT_EQ(seen.asSkin, seen.pixels) << c.name << ": " << seen.plainGrey << " plain grey";
   }
 }
 

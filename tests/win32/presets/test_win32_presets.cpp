@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "preset_capture.h"
 #include "preset_library.h"
 #include "preset_location.h"
+#include "std_file_store.h"
 #include "win32_preset_services.h"
 
 namespace presets {
@@ -136,7 +138,7 @@ TEST(Win32PresetFiles, ReplacesInOneStepAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(store.replace(path, "old\r\n"));
   ASSERT_TRUE(store.replace(path, std::string("new\0\r\n", 6)));
   EXPECT_EQ(readFile(path), std::string("new\0\r\n", 6));
-  EXPECT_EQ(GetFileAttributesA((path + ".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(temporaryPathFor(path).c_str()), INVALID_FILE_ATTRIBUTES);
   EXPECT_FALSE(store.replace(folder + "\\no\\such.ini", "x"));
   EXPECT_FALSE(store.replace("", "x"));
 
@@ -144,7 +146,7 @@ TEST(Win32PresetFiles, ReplacesInOneStepAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
   EXPECT_FALSE(store.replace(path, "lost?"));
   EXPECT_EQ(readFile(path), std::string("new\0\r\n", 6));
-  EXPECT_EQ(GetFileAttributesA((path + ".saving").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetFileAttributesA(temporaryPathFor(path).c_str()), INVALID_FILE_ATTRIBUTES);
   SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
   DeleteFileA(path.c_str());
   RemoveDirectoryA(folder.c_str());
@@ -172,6 +174,73 @@ TEST(Win32PresetFiles, LibraryLoadsAndSavesThroughTheRegistry) {
   const std::string saved = readFile(path);
   EXPECT_NE(saved.find("[Mine]\r\nKeep=1\r\n"), std::string::npos);
   EXPECT_NE(saved.find("Version=3\r\nName=Warm\r\nBank=Jazz\r\nData=1,2,3\r\n"), std::string::npos);
+  DeleteFileA(path.c_str());
+  RemoveDirectoryA(folder.c_str());
+}
+
+TEST(Win32PresetFiles, EveryPathThatFitsSaves) {
+  const std::string base = tempFolder();
+  const std::string name = "\\kvWahwahVST.ini";
+  const std::string folder =
+      base + "\\" + std::string(kPathSize - 2 - base.size() - name.size(), 'f');
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  const std::string path = folder + name;
+  ASSERT_EQ(path.size(), kPathSize - 1);
+  Win32FileStore store;
+  ASSERT_TRUE(store.replace(path, "first\r\n"));
+  ASSERT_TRUE(store.replace(path, "second\r\n"));
+  EXPECT_EQ(readFile(path), "second\r\n");
+  DeleteFileA(path.c_str());
+  RemoveDirectoryA(folder.c_str());
+  RemoveDirectoryA(base.c_str());
+}
+
+TEST(Win32PresetFiles, RewritingWhereItIsGrowsAndShrinksTheFile) {
+  const std::string folder = tempFolder();
+  const std::string path = folder + "\\kvWahwahVST.ini";
+  ASSERT_TRUE(Win32FileStore().replace(path, "[Preset1]\r\nName=a\r\n"));
+  const std::string longer(70000, 'x');
+  ASSERT_TRUE(Win32FileStore::rewriteWhereItIs(path, longer));
+  EXPECT_EQ(readFile(path), longer);
+  ASSERT_TRUE(Win32FileStore::rewriteWhereItIs(path, "short\r\n"));
+  EXPECT_EQ(readFile(path), "short\r\n");
+  EXPECT_FALSE(Win32FileStore::rewriteWhereItIs(folder + "\\none.ini", "x"));
+  DeleteFileA(path.c_str());
+  RemoveDirectoryA(folder.c_str());
+}
+
+std::string littleEndian(const std::wstring& text) {
+  std::string bytes;
+  for (wchar_t ch : text) {
+    bytes += static_cast<char>(ch & 0xFF);
+    bytes += static_cast<char>(ch >> 8);
+  }
+  return bytes;
+}
+
+TEST(Win32PresetFiles, UnicodeFileKeepsItsLettersThroughTheCodePage) {
+  RegistryKey key;
+  ASSERT_TRUE(key.ok());
+  const std::string folder = tempFolder();
+  const std::string path = folder + "\\kvWahwahVST.ini";
+  key.setText(nullptr, "PluginPath", folder);
+  const std::wstring text = L"[Plug-in]\r\nCLSID=" +
+                            std::wstring(kTestKey, kTestKey + strlen(kTestKey)) +
+                            L"\r\n[Preset1]\r\nVersion=3\r\nName=Caf\u00E9\r\nBank=\r\nData=1\r\n";
+  const std::string bytes = "\xFF\xFE" + littleEndian(text);
+  ASSERT_TRUE(Win32FileStore().replace(path, bytes));
+  PresetLibrary lib(nullptr, nullptr, kPluginName, win32PresetServices());
+  lib.LoadPresetFile(kTestKey, kPresetFileName);
+  ASSERT_EQ(lib.presets.size(), 1u);
+  char expected[8] = {};
+  WideCharToMultiByte(CP_ACP, 0, L"Caf\u00E9", -1, expected, sizeof expected, nullptr, nullptr);
+  EXPECT_STREQ(lib.presets[0]->presetName, expected);
+  lib.presets[0]->formatVersion = 2;
+  ASSERT_TRUE(lib.SavePresetFile(lib.classIdKey, lib.presetFilePath));
+  const std::string saved = readFile(path);
+  EXPECT_EQ(saved.substr(0, 2), "\xFF\xFE");
+  EXPECT_NE(saved.find(littleEndian(L"Name=Caf\u00E9\r\n")), std::string::npos);
+  EXPECT_NE(saved.find(littleEndian(L"Version=2\r\n")), std::string::npos);
   DeleteFileA(path.c_str());
   RemoveDirectoryA(folder.c_str());
 }
@@ -244,8 +313,10 @@ TEST(Win32PresetMessages, ButtonsAndAnswers) {
 
 LRESULT CALLBACK editorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == PRESET_CAPTURE) {
-    *reinterpret_cast<std::string*>(wParam) =
-        "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100";
+    static const char kData[] = "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100";
+    auto* text = static_cast<char*>(LocalAlloc(LMEM_FIXED, sizeof kData));
+    std::memcpy(text, kData, sizeof kData);
+    *reinterpret_cast<char**>(wParam) = text;
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);

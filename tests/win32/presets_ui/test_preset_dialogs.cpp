@@ -8,6 +8,7 @@
 #include <commdlg.h>
 
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -42,7 +43,10 @@ struct FakeEditor : presets::PresetMenuEditor {
 
 LRESULT CALLBACK editorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == presets::PRESET_CAPTURE && wParam) {
-    *reinterpret_cast<std::string*>(wParam) = kCaptured;
+    const size_t size = std::strlen(kCaptured) + 1;
+    auto* text = static_cast<char*>(LocalAlloc(LMEM_FIXED, size));
+    std::memcpy(text, kCaptured, size);
+    *reinterpret_cast<char**>(wParam) = text;
     return 0;
   }
   return DefWindowProcA(window, message, wParam, lParam);
@@ -275,8 +279,9 @@ TEST_F(PresetDialogsTest, UpdateAsksThenRewritesTheFileSorted) {
 
 TEST_F(PresetDialogsTest, AddFromTheMenu) {
   open(kLibrary);
-  // Cancel still rewrites the file: in the library's order, so the unsorted input changes.
-  writeAll(path, presetFile({kLibrary[4], kLibrary[0]}));
+  // Cancel still rewrites the file: in the library's order, so the file, meanwhile reordered by
+  // hand, changes.
+  writeAll(path, presetFile({kLibrary.rbegin(), kLibrary.rend()}));
   ModalUi cancel;
   presetsMenu(cancel, {"Add Preset..."});
   std::vector<std::string> banks;
