@@ -165,8 +165,8 @@ Var RegistryFailed
 
 ; Installs the VST 3 bundle and the CLAP file of one bitness into the standard folders under
 ; COMMON, the Common Files folder of that bitness. ARCH names the bundle's binary folder. The
-; editor looks for its help in the folder of its own binary, as the VST 2 one does without a
-; registry entry: inside the bundle, beside the binary.
+; help goes where the editor finds it without a registry entry, as the VST 2 one does: in the
+; folder of its own binary, inside the bundle.
 !macro InstallEditions COMMON ARCH VST3 CLAP HELP
   SetOverwrite on
   SetOutPath "${COMMON}\VST3\${VST3_BUNDLE}\Contents\${ARCH}"
