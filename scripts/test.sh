@@ -70,6 +70,7 @@ done
 if [ -f scripts/fuzz-presets.sh ]; then
   step fuzz-presets bash scripts/fuzz-presets.sh "${FUZZ_SECONDS:-60}"
 fi
+step fuzz-plugin-state bash scripts/fuzz-plugin-state.sh "${FUZZ_SECONDS:-60}"
 
 echo
 if [ ${#failed_steps[@]} -gt 0 ]; then
