@@ -9,8 +9,8 @@
 
 #include "plugin_module.h"
 #include "preset_capture.h"
-#include "win32_preset_services.h"
 #include "resources/resource_ids.h"
+#include "win32_preset_services.h"
 
 namespace {
 

@@ -106,6 +106,12 @@ constexpr int clampToRange(int index, int64_t value) {
                                : static_cast<int>(value);
 }
 
+// Places behind the point that the value's text shows and a typed value is read with.
+constexpr int paramDecimals(int index) {
+  const ParamDisplay d = kParams[index].display;
+  return d == ParamDisplay::Tenths || d == ParamDisplay::SignedTenths ? 1 : 0;
+}
+
 namespace param_checks {
 
 constexpr bool rowsAreSound() {
