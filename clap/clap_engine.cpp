@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effect_state.h"
 #include "wah_engine.h"
 #include "wahwah_effect.h"
 
@@ -32,7 +33,7 @@ double bandDecaySamples(double freq, int qTenths, double rate) {
 
 // No host behind the effect: the CLAP plug-in answers the host itself, and a null callback
 // makes every call the effect would make to a VST 2 host answer 0.
-ClapEngine::ClapEngine() : effect(new WahwahEffect(nullptr)) {}
+ClapEngine::ClapEngine() : effect(new WahwahEffect(nullptr)), presetName(kDefaultProgramName) {}
 
 ClapEngine::~ClapEngine() = default;
 
@@ -71,4 +72,16 @@ uint32_t ClapEngine::tailFrames() const {
   const double tone = decaySamples(std::fabs((t - 1.0) / (t + 1.0)));
   const double total = std::ceil(band + tone);
   return total < 2147483647.0 ? static_cast<uint32_t>(total) : 2147483647u;
+}
+
+void ClapEngine::capture(PluginStateData& state) const {
+  captureEffectState(*effect, state);
+  state.presetBank = presetBank;
+  state.presetName = presetName;
+}
+
+void ClapEngine::restore(const PluginStateData& state) {
+  restoreEffectState(*effect, state);
+  presetBank = state.presetBank;
+  presetName = state.presetName;
 }
