@@ -16,7 +16,13 @@ EngineAdapter::EngineAdapter()
 
 EngineAdapter::~EngineAdapter() = default;
 
-void EngineAdapter::setSampleRate(double rate) { effect->setSampleRate(static_cast<float>(rate)); }
+// Unlike a VST 2 host, which sets its rate before the first block, a VST 3 host may set up a
+// new rate between activations; the sweep, detector and tone values made from the old one
+// must be made again.
+void EngineAdapter::setSampleRate(double rate) {
+  effect->setSampleRate(static_cast<float>(rate));
+  effect->coefficientsDirty.store(true, std::memory_order_relaxed);
+}
 
 void EngineAdapter::setMaxBlockSize(int32_t frames) { effect->setBlockSize(frames); }
 

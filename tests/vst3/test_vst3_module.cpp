@@ -460,6 +460,47 @@ TEST_F(Vst3Module, AudioEqualsTheVst2EditionBitForBit) {
     }
 }
 
+// Hosts set a project's rate after the plug-in has run at another (a new device, an offline
+// render at 96 kHz): every rate-derived value of the sweep, the detector and the tone stage must
+// follow, so the second run sounds exactly like a plug-in that only ever ran at that rate.
+TEST_F(Vst3Module, ANewSampleRateReachesEveryDerivedValue) {
+  // Blocks with no parameter changes, so only the new set-up can bring the new rate in.
+  auto run = [](Instance& p) {
+    const std::vector<float> l = signal(1024, 0), r = signal(1024, 1);
+    Stereo out(1024);
+    for (int pos = 0; pos < 1024; pos += 256) {
+      float* in[2] = {const_cast<float*>(l.data()) + pos, const_cast<float*>(r.data()) + pos};
+      float* o[2] = {out.ch(0, pos), out.ch(1, pos)};
+      EXPECT_EQ(p.process(in, o, 256), kResultOk);
+    }
+    return out;
+  };
+  for (int mode : {kModeAuto, kModeTriggered}) {
+    int ints[kNumParams];
+    std::memcpy(ints, kOdd, sizeof ints);
+    ints[kParamMode] = mode;
+    make();
+    ASSERT_TRUE(instance->start(44100.0, 4096));
+    setAll(*instance, ints, false);
+    run(*instance);
+    instance->processor->setProcessing(0);
+    instance->component->setActive(0);
+    ASSERT_TRUE(instance->start(96000.0, 4096));
+    const Stereo moved = run(*instance);
+    instance.reset();
+    // The same activation with the same parameters, at 96 kHz from the start.
+    make();
+    ASSERT_TRUE(instance->start(96000.0, 4096));
+    setAll(*instance, ints, false);
+    instance->processor->setProcessing(0);
+    instance->component->setActive(0);
+    ASSERT_TRUE(instance->start(96000.0, 4096));
+    const Stereo fresh = run(*instance);
+    instance.reset();
+    expectBitsEqual(moved, fresh);
+  }
+}
+
 TEST_F(Vst3Module, AutomationPointsLandAtTheirSamples) {
   int manual[kNumParams];
   std::memcpy(manual, kOdd, sizeof manual);
