@@ -1,6 +1,7 @@
 #include "clap_engine.h"
 
 #include <cmath>
+#include <utility>
 
 #include "effect_state.h"
 #include "wah_engine.h"
@@ -81,7 +82,10 @@ void ClapEngine::capture(PluginStateData& state) const {
 }
 
 void ClapEngine::restore(const PluginStateData& state) {
+  // The copies are made first: if one cannot be, nothing has changed yet.
+  std::string bank = state.presetBank;
+  std::string name = state.presetName;
   restoreEffectState(*effect, state);
-  presetBank = state.presetBank;
-  presetName = state.presetName;
+  presetBank = std::move(bank);
+  presetName = std::move(name);
 }
