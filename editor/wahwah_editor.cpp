@@ -10,6 +10,7 @@
 #include "plugin_module.h"
 #include "preset_capture.h"
 #include "resources/resource_ids.h"
+#include "win32_preset_services.h"
 
 namespace {
 
@@ -68,25 +69,12 @@ bool isValueBox(int id) {
 LPARAM imageParam(const RawImage* image) { return reinterpret_cast<LPARAM>(image); }
 WPARAM imageWParam(const RawImage* image) { return reinterpret_cast<WPARAM>(image); }
 
-// Registry values under the local machine's root, terminated whatever the stored data holds.
+// The preset library's registry reader: one set of rules for what a stored path may be.
 class Win32Registry final : public RegistryReader {
  public:
   bool readString(const char* keyPath, const char* valueName, char* out, size_t size) override {
-    if (!out || size == 0) return false;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-      return false;
-    DWORD type = 0;
-    DWORD bytes = static_cast<DWORD>(size - 1);
-    const LONG result =
-        RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(out), &bytes);
-    RegCloseKey(key);
-    if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
-      out[0] = 0;
-      return false;
-    }
-    out[bytes < size ? bytes : size - 1] = 0;
-    return true;
+    return presets::win32PresetServices().environment->readRegistryString(keyPath, valueName, out,
+                                                                          size);
   }
 };
 

@@ -1,13 +1,16 @@
-; kv:Wahwah setup: the 64-bit and/or the 32-bit plug-in, each in a VST folder of its own with its
-; help file and presets, registered in the registry view of its own bitness so that the plug-in
-; finds its preset file and help through its class identifier.
+; kv:Wahwah setup: the 64-bit and/or the 32-bit plug-in, each as three editions. The VST 2 DLL goes
+; into a VST folder of its own with its help file and presets, registered in the registry view of
+; its own bitness so that the plug-in finds its preset file and help through its class
+; identifier. The VST 3 bundle and the CLAP file go into the standard folders of their bitness,
+; Common Files\VST3 and Common Files\CLAP; the help sits inside the bundle beside its binary.
 ;
 ; installer/package.cmake builds it and passes VERSION, CLASS_ID, DLL32, DLL64, HELP32, HELP64
-; (empty when there is no help file), FACTORY, README and OUTFILE.
+; (empty when there is no help file), VST3_32, VST3_64 (the bundles' binaries), CLAP32, CLAP64,
+; FACTORY, README and OUTFILE.
 ;
 ; Command line, for automated installs:
 ;   /S              silent
-;   /NO32, /NO64    leave out the 32-bit or the 64-bit plug-in
+;   /NO32, /NO64    leave out every edition of the 32-bit or of the 64-bit plug-in
 ;   /VST32=folder   the 32-bit VST folder
 ;   /D=folder       the 64-bit VST folder, or the 32-bit one when only that plug-in is installed
 ;                   (32-bit Windows, /NO64); as always with /D, last and without quotes
@@ -36,6 +39,8 @@ SetCompressor /SOLID lzma
 !define PRESET_FILE "kvWahwahVST.ini"
 !define FACTORY_FILE "kvWahwahFactoryPresets.ini"
 !define HELP_FILE "PalverokvWahwah.chm"
+!define VST3_BUNDLE "kvWahwah.vst3"
+!define CLAP_FILE "kvWahwah.clap"
 ; BUILTIN\Users by its SID, which no Windows language renames.
 !define USERS_SID "*S-1-5-32-545"
 !define LOG_FILE "kvWahwah-setup.log"
@@ -71,7 +76,7 @@ Var RegistryFailed
 !define MUI_PAGE_CUSTOMFUNCTION_PRE SkipUnless64
 !define MUI_PAGE_HEADER_TEXT "64-bit VST folder"
 !define MUI_PAGE_HEADER_SUBTEXT "Where your 64-bit host looks for VST plug-ins."
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs the 64-bit ${PRODUCT} plug-in, its help and its presets into this folder. Choose the folder your 64-bit host scans for VST 2 plug-ins."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs the 64-bit ${PRODUCT} VST 2 plug-in, its help and its presets into this folder. Choose the folder your 64-bit host scans for VST 2 plug-ins. The VST 3 and CLAP plug-ins go into the standard folders VST3 and CLAP under $COMMONFILES64."
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "64-bit VST folder"
 !define MUI_DIRECTORYPAGE_VARIABLE $Vst64Dir
 !insertmacro MUI_PAGE_DIRECTORY
@@ -80,7 +85,7 @@ Var RegistryFailed
 !define MUI_PAGE_CUSTOMFUNCTION_LEAVE LeaveFolder32
 !define MUI_PAGE_HEADER_TEXT "32-bit VST folder"
 !define MUI_PAGE_HEADER_SUBTEXT "Where your 32-bit host looks for VST plug-ins."
-!define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs the 32-bit ${PRODUCT} plug-in, its help and its presets into this folder. Choose the folder your 32-bit host scans for VST 2 plug-ins."
+!define MUI_DIRECTORYPAGE_TEXT_TOP "Setup installs the 32-bit ${PRODUCT} VST 2 plug-in, its help and its presets into this folder. Choose the folder your 32-bit host scans for VST 2 plug-ins. The VST 3 and CLAP plug-ins go into the standard folders VST3 and CLAP under $COMMONFILES32."
 !define MUI_DIRECTORYPAGE_TEXT_DESTINATION "32-bit VST folder"
 !define MUI_DIRECTORYPAGE_VARIABLE $Vst32Dir
 !insertmacro MUI_PAGE_DIRECTORY
@@ -158,15 +163,44 @@ Var RegistryFailed
   ${EndIf}
 !macroend
 
-Section "64-bit plug-in (for 64-bit hosts)" SecPlugin64
+; Installs the VST 3 bundle and the CLAP file of one bitness into the standard folders under
+; COMMON, the Common Files folder of that bitness. ARCH names the bundle's binary folder. The
+; help goes where the editor finds it without a registry entry, as the VST 2 one does: in the
+; folder of its own binary, inside the bundle.
+!macro InstallEditions COMMON ARCH VST3 CLAP HELP
+  SetOverwrite on
+  SetOutPath "${COMMON}\VST3\${VST3_BUNDLE}\Contents\${ARCH}"
+  File "/oname=${VST3_BUNDLE}" "${VST3}"
+  !if "${HELP}" != ""
+    File "/oname=${HELP_FILE}" "${HELP}"
+  !endif
+  SetOutPath "${COMMON}\CLAP"
+  File "/oname=${CLAP_FILE}" "${CLAP}"
+!macroend
+
+; Removes what InstallEditions put under COMMON. A folder goes only once it is empty: a bundle
+; copied by hand may hold the binaries of both bitnesses, and the VST3 and CLAP folders belong to
+; every plug-in in them.
+!macro RemoveEditions COMMON ARCH
+  Delete /REBOOTOK "${COMMON}\VST3\${VST3_BUNDLE}\Contents\${ARCH}\${VST3_BUNDLE}"
+  Delete "${COMMON}\VST3\${VST3_BUNDLE}\Contents\${ARCH}\${HELP_FILE}"
+  RMDir "${COMMON}\VST3\${VST3_BUNDLE}\Contents\${ARCH}"
+  RMDir "${COMMON}\VST3\${VST3_BUNDLE}\Contents"
+  RMDir "${COMMON}\VST3\${VST3_BUNDLE}"
+  Delete /REBOOTOK "${COMMON}\CLAP\${CLAP_FILE}"
+!macroend
+
+Section "64-bit plug-in: VST 2, VST 3, CLAP (for 64-bit hosts)" SecPlugin64
   SetRegView 64
   !insertmacro InstallPlugin "$Vst64Dir" "$Prev64Dir" "${DLL64}" "${HELP64}"
+  !insertmacro InstallEditions "$COMMONFILES64" "x86_64-win" "${VST3_64}" "${CLAP64}" "${HELP64}"
   StrCpy $Installed64 1
 SectionEnd
 
-Section "32-bit plug-in (for 32-bit hosts)" SecPlugin32
+Section "32-bit plug-in: VST 2, VST 3, CLAP (for 32-bit hosts)" SecPlugin32
   SetRegView 32
   !insertmacro InstallPlugin "$Vst32Dir" "$Prev32Dir" "${DLL32}" "${HELP32}"
+  !insertmacro InstallEditions "$COMMONFILES32" "x86-win" "${VST3_32}" "${CLAP32}" "${HELP32}"
   StrCpy $Installed32 1
 SectionEnd
 
@@ -201,13 +235,17 @@ Section "Uninstall"
   !insertmacro NativeView
   ReadRegStr $Vst64Dir HKLM "${UNINSTALL_KEY}" "Plugin64Dir"
   ReadRegStr $Vst32Dir HKLM "${UNINSTALL_KEY}" "Plugin32Dir"
+  ; The folder of a bitness's VST 2 plug-in is recorded whenever that bitness was installed, with
+  ; its VST 3 and CLAP editions.
   ${If} $Vst64Dir != ""
     SetRegView 64
     !insertmacro RemovePlugin "$Vst64Dir"
+    !insertmacro RemoveEditions "$COMMONFILES64" "x86_64-win"
   ${EndIf}
   ${If} $Vst32Dir != ""
     SetRegView 32
     !insertmacro RemovePlugin "$Vst32Dir"
+    !insertmacro RemoveEditions "$COMMONFILES32" "x86-win"
   ${EndIf}
   !insertmacro NativeView
   DeleteRegKey HKLM "${UNINSTALL_KEY}"

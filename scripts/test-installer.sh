@@ -1,18 +1,23 @@
 #!/usr/bin/env bash
 # Installs, reinstalls and uninstalls the setup program silently in a fresh Wine prefix of its own
 # (build/installer-test/prefix, never the user's or the Win32 tests' prefix), and checks the files
-# and the registry values of both views after each step. Needs dist/win32 and dist/win64 filled
+# (the VST 2 plug-ins in their VST folders, the VST 3 bundles and the CLAP files in the Common
+# Files folders of their bitness) and the registry values of both views after each step. Needs dist/win32 and dist/win64 filled
 # (scripts/build.sh), and skips with status 77 without them; builds its own setup program from
 # them. Exit status 0 when every check holds. $INSTALLER_TEST_DIR moves the work folder.
 set -uo pipefail
 cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
 work=${INSTALLER_TEST_DIR:-$root/build/installer-test}
+vst3_arch() { if [ "$1" = 64 ]; then echo x86_64-win; else echo x86-win; fi; }
+vst3_binary() { echo "kvWahwah.vst3/Contents/$(vst3_arch "$1")/kvWahwah.vst3"; }
 for bits in 32 64; do
-  if [ ! -f "$root/dist/win$bits/kvWahwahVST.dll" ]; then
-    echo "test-installer: dist/win$bits/kvWahwahVST.dll is missing: run scripts/build.sh first"
-    exit 77
-  fi
+  for file in kvWahwahVST.dll "$(vst3_binary $bits)" kvWahwah.clap; do
+    if [ ! -f "$root/dist/win$bits/$file" ]; then
+      echo "test-installer: dist/win$bits/$file is missing: run scripts/build.sh first"
+      exit 77
+    fi
+  done
 done
 
 export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -35,7 +40,7 @@ check() { # description, then a command that must succeed
 }
 
 echo "== packaging"
-cmake -DSOURCE_DIR="$root" -DOUT_DIR="$work/out" -DWORK_DIR="$work/package" \
+cmake -DSOURCE_DIR="$root" -DOUT_DIR="$work/out" -DWORK_DIR="$work/package" -DTARBALL=OFF \
   -P installer/package.cmake >"$work/package.log" 2>&1 || {
   cat "$work/package.log"
   exit 1
@@ -135,6 +140,42 @@ check_removed() {
   check "$bits-bit view class key removed" reg_key_absent "$clsid_key" "$bits"
 }
 
+# The Common Files folder of a bitness, as a Unix path: on 64-bit Windows the 32-bit one is
+# under Program Files (x86).
+common_files() {
+  if [ "$1" = 32 ] && [ -d "$drive/Program Files (x86)" ]; then
+    echo "$drive/Program Files (x86)/Common Files"
+  else
+    echo "$drive/Program Files/Common Files"
+  fi
+}
+
+# The VST 3 bundle and the CLAP file of one bitness in their standard folders. Args: bits.
+check_editions() {
+  local bits=$1 common arch
+  common=$(common_files "$1")
+  arch=$(vst3_arch "$bits")
+  local where="$(basename "$(dirname "$common")")\\Common Files"
+  local binary=$common/VST3/$(vst3_binary "$bits") files="./Contents/$arch/kvWahwah.vst3"
+  check "$bits-bit VST 3 bundle in $where\\VST3" same "$binary" "$root/dist/win$bits/$(vst3_binary "$bits")"
+  if [ -f "$root/dist/win$bits/PalverokvWahwah.chm" ]; then
+    check "$bits-bit help beside the VST 3 binary" \
+      same "$(dirname "$binary")/PalverokvWahwah.chm" "$root/dist/win$bits/PalverokvWahwah.chm"
+    files="./Contents/$arch/PalverokvWahwah.chm $files"
+  fi
+  check "$bits-bit VST 3 bundle holds nothing else" \
+    equals "$(cd "$common/VST3/kvWahwah.vst3" && find . -type f | LC_ALL=C sort | tr '\n' ' ')" "$files "
+  check "$bits-bit CLAP file in $where\\CLAP" same "$common/CLAP/kvWahwah.clap" "$root/dist/win$bits/kvWahwah.clap"
+}
+
+# Args: bits, and what the check is about ("removed" or "not installed").
+check_no_editions() {
+  local bits=$1 common
+  common=$(common_files "$1")
+  check "$bits-bit VST 3 bundle $2" absent "$common/VST3/kvWahwah.vst3"
+  check "$bits-bit CLAP file $2" absent "$common/CLAP/kvWahwah.clap"
+}
+
 # Runs the setup program with a command line exactly as a user types it into cmd.exe, so that
 # quoting reaches it as it does on Windows.
 setup_cmdline() {
@@ -160,6 +201,8 @@ dir64=$drive/Hosts/VST64
 dir32=$drive/Hosts/VST32
 check_installed 64 "$host64" "$dir64"
 check_installed 32 "$host32" "$dir32"
+check_editions 64
+check_editions 32
 check "64-bit preset file starts as the factory set" same "$dir64/kvWahwahVST.ini" "$factory"
 check "32-bit preset file starts as the factory set" same "$dir32/kvWahwahVST.ini" "$factory"
 factory_count=$(grep -c '^\[Preset' "$factory")
@@ -183,6 +226,8 @@ check "64-bit preset file keeps the user's presets" same "$dir64/kvWahwahVST.ini
 check "32-bit preset file keeps the user's presets" same "$dir32/kvWahwahVST.ini" "$work/user-VST32.ini"
 check_installed 64 "$host64" "$dir64"
 check_installed 32 "$host32" "$dir32"
+check_editions 64
+check_editions 32
 check_library 64 "$host64" $((factory_count + 1)) save
 check "64-bit user's preset survives a save by the library" grep -q 'Name=My Own' "$dir64/kvWahwahVST.ini"
 check_library 64 "$host64" $((factory_count + 1))
@@ -201,9 +246,19 @@ check "uninstall entry knows the new 64-bit folder" equals "$(reg_value "$uninst
 dir64=$drive/Moved/VST64
 
 echo "== uninstall"
+# Other plug-ins in the shared folders stay.
+for bits in 64 32; do
+  mkdir -p "$(common_files $bits)/VST3/Other.vst3" && echo other >"$(common_files $bits)/CLAP/Other.clap"
+done
 uninstall
 check_removed 64 "$dir64"
 check_removed 32 "$dir32"
+check_no_editions 64 removed
+check_no_editions 32 removed
+for bits in 64 32; do
+  check "$bits-bit VST3 folder keeps other plug-ins" test -d "$(common_files $bits)/VST3/Other.vst3"
+  check "$bits-bit CLAP folder keeps other plug-ins" test -f "$(common_files $bits)/CLAP/Other.clap"
+done
 check "64-bit preset file with the user's presets stays" same "$dir64/kvWahwahVST.ini" "$work/user-VST64.ini"
 check "32-bit preset file with the user's presets stays" same "$dir32/kvWahwahVST.ini" "$work/user-VST32.ini"
 check "uninstall entry removed" reg_key_absent "$uninstall_key" 64
@@ -214,18 +269,24 @@ custom='C:\Custom\VST 64 bit'
 setup_cmdline "/S /NO32 /D=$custom"
 check "setup exits with 0" equals "$?" 0
 check_installed 64 "$custom" "$drive/Custom/VST 64 bit"
+check_editions 64
 check "no 32-bit plug-in" absent "$dir32/kvWahwahVST.dll"
 check "no 32-bit class key" reg_key_absent "$clsid_key" 32
+check_no_editions 32 "not installed with /NO32"
 uninstall
 check_removed 64 "$drive/Custom/VST 64 bit"
+check_no_editions 64 removed
 
 echo "== only the 32-bit plug-in, into a folder with blanks given with /VST32="
 setup_cmdline '/S /NO64 /VST32="C:\Custom\VST 32 bit"'
 check "setup exits with 0" equals "$?" 0
 check_installed 32 'C:\Custom\VST 32 bit' "$drive/Custom/VST 32 bit"
+check_editions 32
 check "no 64-bit class key" reg_key_absent "$clsid_key" 64
+check_no_editions 64 "not installed with /NO64"
 uninstall
 check_removed 32 "$drive/Custom/VST 32 bit"
+check_no_editions 32 removed
 
 echo "== only the 32-bit plug-in, into the folder given with /D="
 setup_cmdline '/S /NO64 /D=C:\Program Files (x86)\Other VST'
@@ -274,6 +335,8 @@ check "nothing installed" absent "$drive/Same"
 check "no 64-bit class key" reg_key_absent "$clsid_key" 64
 check "no 32-bit class key" reg_key_absent "$clsid_key" 32
 check "no uninstaller" absent "$drive/Program Files/kvWahwah"
+check_no_editions 64 "not installed"
+check_no_editions 32 "not installed"
 if [ -n "${DISPLAY:-}" ]; then
   # Not silent, the refusal is a message box in place of the first page; nothing is installed
   # while it waits, and ending the prefix's processes closes it.
@@ -312,6 +375,8 @@ while IFS=$'\t' read -r line command; do
   wineserver -w
 done <"$work/doc-bat"
 check "after the examples nothing is installed" reg_key_absent "$uninstall_key" 64
+check_no_editions 64 "left after the examples"
+check_no_editions 32 "left after the examples"
 # The examples' prefix is ~/.wine: here it is this test's prefix.
 mkdir -p "$work/home"
 ln -s "$WINEPREFIX" "$work/home/.wine"
@@ -335,12 +400,14 @@ default32='C:\Program Files\VSTPlugins'
 wine "$setup" /S
 check "setup exits with 0" equals "$?" 0
 check_installed 32 "$default32" "$drive/Program Files/VSTPlugins"
+check_editions 32
 check "preset file starts as the factory set" same "$drive/Program Files/VSTPlugins/kvWahwahVST.ini" "$factory"
 check_library 32 "$default32" "$factory_count"
 check "uninstall entry knows the 32-bit folder" equals "$(reg_value "$uninstall_key" Plugin32Dir 32)" "$default32"
 check "no 64-bit folder recorded" equals "$(reg_value "$uninstall_key" Plugin64Dir 32)" -
 uninstall
 check_removed 32 "$drive/Program Files/VSTPlugins"
+check_no_editions 32 removed
 check "preset file stays" test -f "$drive/Program Files/VSTPlugins/kvWahwahVST.ini"
 wineserver -k
 

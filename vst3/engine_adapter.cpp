@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "effect_state.h"
 #include "wah_engine.h"
 #include "wahwah_effect.h"
 
@@ -60,26 +61,15 @@ uint32_t EngineAdapter::tailSamples() const {
 }
 
 void EngineAdapter::capture(PluginStateData& state) const {
-  for (int i = 0; i < kNumParams; ++i) {
-    state.params[i] = effect->getParameterInt(i);
-    state.otherSetup[i] = effect->otherSetup[i];
-  }
-  state.currentSetup = effect->currentSetup.load(std::memory_order_relaxed);
-  state.bypass = bypass();
+  captureEffectState(*effect, state);
   state.presetBank = presetBank;
   state.presetName = presetName;
 }
 
 void EngineAdapter::restore(const PluginStateData& state) {
-  for (int i = 0; i < kNumParams; ++i) {
-    effect->setParameterInt(i, state.params[i]);
-    effect->otherSetup[i] = state.otherSetup[i];
-  }
-  effect->currentSetup.store(state.currentSetup, std::memory_order_relaxed);
-  setBypass(state.bypass);
   presetBank = state.presetBank;
   presetName = state.presetName;
-  effect->setProgramName(presetName.c_str());
+  restoreEffectState(*effect, state);
 }
 
 }  // namespace wahvst3

@@ -12,19 +12,7 @@ namespace wahvst3 {
 
 namespace {
 
-int clampInt(int index, long long value) {
-  const ParamInfo& p = kParams[index];
-  if (value < p.minimum) return p.minimum;
-  if (value > p.maximum()) return p.maximum();
-  return static_cast<int>(value);
-}
-
 double clampUnit(double v) { return v > 0.0 ? (v < 1.0 ? v : 1.0) : 0.0; }  // NaN gives 0
-
-int decimalsOf(int index) {
-  const ParamDisplay d = kParams[index].display;
-  return d == ParamDisplay::Tenths || d == ParamDisplay::SignedTenths ? 1 : 0;
-}
 
 }  // namespace
 
@@ -57,14 +45,14 @@ int intFromNormalized(vst3::ParamID id, vst3::ParamValue value) {
   if (id == kBypassId) return clampUnit(value) >= 0.5 ? 1 : 0;
   if (!isParamId(id)) return 0;
   const int index = static_cast<int>(id);
-  return clampInt(index, normalizedToInt(index, static_cast<float>(clampUnit(value))));
+  return clampToRange(index, normalizedToInt(index, static_cast<float>(clampUnit(value))));
 }
 
 vst3::ParamValue normalizedFromInt(vst3::ParamID id, int integer) {
   if (id == kBypassId) return integer != 0 ? 1.0 : 0.0;
   if (!isParamId(id)) return 0.0;
   const int index = static_cast<int>(id);
-  return static_cast<double>(intToNormalized(index, clampInt(index, integer)));
+  return static_cast<double>(intToNormalized(index, clampToRange(index, integer)));
 }
 
 bool paramText(vst3::ParamID id, vst3::ParamValue value, vst3::String128 text) {
@@ -96,7 +84,7 @@ bool paramFromText(vst3::ParamID id, const vst3::TChar* text, vst3::ParamValue& 
         return true;
       }
   }
-  value = normalizedFromInt(id, clampInt(index, parseDecimal(narrow, decimalsOf(index))));
+  value = normalizedFromInt(id, clampToRange(index, parseDecimal(narrow, paramDecimals(index))));
   return true;
 }
 
