@@ -12,7 +12,8 @@ static_assert(presets::kDataFields == kNumParams, "a preset holds every paramete
 namespace {
 
 // A chosen preset goes in through the editor's own operations, while the window lives: the host
-// may close it from inside any of them.
+// may close it, or delete the plug-in, from inside any of them (each parameter change calls the
+// host), so this is applyParameterInts with the window asked before every step.
 class PresetTarget final : public presets::PresetEditor {
  public:
   PresetTarget(WahwahEditorCore& owner, const ModalExchange& exchange)
