@@ -171,7 +171,7 @@ bool WahwahEditor::open(void* parentWindow) {
 
   // Without its life record the window offers no menus or dialogs, so none can outlive it.
   life = WindowLife::create();
-  if (life) life->presets = presetLibrary = openEditorPresets(instance, window);
+  if (life) life->presets = presetLibrary = EditorPresets::open(instance, window);
   if (presetLibrary)
     presetLibrary->restoreCurrentPreset(savedPresetId, savedPresetBank, savedPresetName);
 
@@ -440,41 +440,18 @@ void WahwahEditor::showSetupMenu() {
   SendMessageA(control(kIdSetupMenu), PUSHBTN_CANCELPRESS, 0, 0);
 }
 
-namespace {
-
-// A chosen preset goes in through the editor's own operations, while the window lives.
-class PresetTarget final : public presets::PresetMenuEditor {
- public:
-  PresetTarget(WahwahEditor& owner, const ModalExchange& exchange)
-      : editor(owner), exchange(exchange) {}
-  void beginPresetChange() override {
-    if (exchange.alive()) editor.beginPresetChange();
-  }
-  void setParameterFromControl(int id, int value) override {
-    if (exchange.alive()) editor.setParameterFromControl(id, value);
-  }
-  void refreshControls(int id) override {
-    if (exchange.alive()) editor.refreshControls(id);
-  }
-
- private:
-  WahwahEditor& editor;
-  const ModalExchange& exchange;
-};
-
-}  // namespace
-
 void WahwahEditor::showPresetsMenu() {
-  if (!presetLibrary || !life) {
-    // Without a library there is no menu; the press ends here.
-    SendMessageA(control(kIdPresets), PUSHBTN_CANCELPRESS, 0, 0);
-    return;
+  // Without a library there is no menu.
+  if (presetLibrary && life) {
+    // Kept by the exchange: the window, and this editor, may be gone before the menu returns.
+    ModalExchange exchange(*life);
+    RECT button = {};
+    GetWindowRect(control(kIdPresets), &button);
+    presetLibrary->runMenu(window, button, *this, exchange);
+    // A closed window took the button with it.
+    if (!exchange.alive()) return;
   }
-  // Kept by the exchange: the window, and this editor, may be gone before the menu returns.
-  ModalExchange exchange(*life);
-  EditorPresets* presets = presetLibrary;
-  PresetTarget target(*this, exchange);
-  presets->runMenu(window, control(kIdPresets), target);
+  SendMessageA(control(kIdPresets), PUSHBTN_CANCELPRESS, 0, 0);
 }
 
 void WahwahEditor::openHelp() {

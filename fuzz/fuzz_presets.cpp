@@ -212,7 +212,7 @@ void run(const std::string& bytes, unsigned answers) {
   checkInvariants(*lib);
   checkSorted(*lib);
 
-  lib->managerWindow = kManager;
+  lib->SetSessionWindow(kManager);
   lib->ImportPresetFile(kImportPath);
   checkInvariants(*lib);
   lib->SortPresets();

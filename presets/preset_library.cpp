@@ -158,7 +158,7 @@ PresetLibrary::PresetLibrary(void* module, void* owner, const char* name,
   }
 }
 
-Answer PresetLibrary::tell(void* owner, const char* text, MessageIcon icon,
+Answer PresetLibrary::Tell(void* owner, const char* text, MessageIcon icon,
                            MessageButtons buttons) {
   if (!services_.messages) return buttons == MessageButtons::Ok ? Answer::Ok : Answer::No;
   return services_.messages->show(owner, text, caption, icon, buttons);
@@ -173,13 +173,13 @@ void PresetLibrary::reportWriteFailure(const char* path) {
   } else {
     std::snprintf(text, sizeof text, "The preset file\n\"%s\"\ncould not be written.", path);
   }
-  tell(managerWindow ? managerWindow : ownerWindow, text, MessageIcon::Error, MessageButtons::Ok);
+  Tell(frontWindow(), text, MessageIcon::Error, MessageButtons::Ok);
 }
 
 void PresetLibrary::tellPath(const char* format, const char* path) {
   char text[kMessageSize];
   std::snprintf(text, sizeof text, format, path);
-  tell(managerWindow ? managerWindow : ownerWindow, text, MessageIcon::Error, MessageButtons::Ok);
+  Tell(frontWindow(), text, MessageIcon::Error, MessageButtons::Ok);
 }
 
 void PresetLibrary::loadUnguarded(const char* classId, const char* fileName) {
@@ -214,7 +214,7 @@ void PresetLibrary::loadUnguarded(const char* classId, const char* fileName) {
                   "No presets could be loaded because the preset file\n\"%s\"\ndoes not contain "
                   "preset data compatible with this plug-in.",
                   presetFilePath);
-    tell(nullptr, message, MessageIcon::Error, MessageButtons::Ok);
+    Tell(nullptr, message, MessageIcon::Error, MessageButtons::Ok);
     return;
   }
   if (!readSections(file, false)) fileState_ = FileState::TooMany;
@@ -299,7 +299,7 @@ bool PresetLibrary::readSections(const ProfileFile& file, bool askOnDuplicate) {
                     "The preset \"%s\" you are importing already exists in the %s preset "
                     "list.\nDo you want to add it anyway?",
                     record->presetName, pluginName);
-      if (tell(managerWindow, text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
+      if (Tell(sessionWindow_, text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
         continue;
       }
     }
@@ -497,8 +497,7 @@ bool PresetLibrary::confirmReplacingForeign(const char* path, const std::string&
                 "not loaded.\nDo you want to replace it with this plug-in's presets? A copy of "
                 "it is kept as\n\"%s\".",
                 path, copyPath);
-  if (tell(managerWindow ? managerWindow : ownerWindow, text, MessageIcon::Question,
-           MessageButtons::YesNo) != Answer::Yes) {
+  if (Tell(frontWindow(), text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
     return false;
   }
   if (!services_.files->replace(copyPath, raw)) {
@@ -646,7 +645,7 @@ void PresetLibrary::tellConflicts(const std::vector<std::string>& conflicts) {
                 "open, and these presets were changed on both sides:%s\n\nEvery version of them "
                 "has been kept.",
                 names.c_str());
-  tell(managerWindow ? managerWindow : ownerWindow, text, MessageIcon::Error, MessageButtons::Ok);
+  Tell(frontWindow(), text, MessageIcon::Error, MessageButtons::Ok);
 }
 
 PresetRecord* PresetLibrary::FindPreset(int32_t id) {
@@ -701,13 +700,13 @@ bool PresetLibrary::importUnguarded(const char* path) {
   ProfileFile file(text);
   std::string clsid = file.readCut(kPluginSection, "CLSID", "", kClsidSize);
   if (clsid.empty()) {
-    tell(managerWindow,
+    Tell(sessionWindow_,
          "The file you selected does not contain Dremmol Palvero:kv plug-in preset data.",
          MessageIcon::Error, MessageButtons::Ok);
     return false;
   }
   if (!equalsNoCase(clsid, classIdKey)) {
-    tell(managerWindow,
+    Tell(sessionWindow_,
          "The preset file you are trying to import does not contain data for this plug-in.",
          MessageIcon::Error, MessageButtons::Ok);
     return false;
@@ -844,7 +843,7 @@ DeleteOutcome PresetLibrary::DeleteSelection(PresetSelection selection, void* di
     case SelectionKind::All:
       std::snprintf(text, sizeof text,
                     "Are you sure you want to delete ALL the %s banks and presets?", pluginName);
-      if (tell(dialog, text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
+      if (Tell(dialog, text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
         return DeleteOutcome::Nothing;
       }
       if (!presets.empty()) modified = true;
@@ -856,7 +855,7 @@ DeleteOutcome PresetLibrary::DeleteSelection(PresetSelection selection, void* di
                     "Do you want to delete the %s preset bank \"%s\"?\nAll presets contained in "
                     "this bank will be lost.",
                     pluginName, record->bankName);
-      if (tell(dialog, text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
+      if (Tell(dialog, text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
         return DeleteOutcome::Nothing;
       }
       std::string bank = record->bankName;
@@ -872,7 +871,7 @@ DeleteOutcome PresetLibrary::DeleteSelection(PresetSelection selection, void* di
       if (!record) return DeleteOutcome::Nothing;
       std::snprintf(text, sizeof text, "Do you want to delete the %s preset \"%s\"?", pluginName,
                     record->presetName);
-      if (tell(dialog, text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
+      if (Tell(dialog, text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
         return DeleteOutcome::Nothing;
       }
       presets.erase(
@@ -908,7 +907,7 @@ bool PresetLibrary::UpdatePreset(int32_t id, void* dialog) {
                 "Would you like to update the stored parameters for\nthe \"%s\" preset with the "
                 "current settings?",
                 record->presetName);
-  if (tell(dialog, text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
+  if (Tell(dialog, text, MessageIcon::Question, MessageButtons::YesNo) != Answer::Yes) {
     return false;
   }
   if (!updateFromEditor(*record)) return false;
@@ -918,7 +917,7 @@ bool PresetLibrary::UpdatePreset(int32_t id, void* dialog) {
 
 int32_t PresetLibrary::addUnguarded(const char* name, const char* bank, void* dialog) {
   if (!name || *name == '\0') {
-    tell(dialog, "Unable to add preset because no name was specified.", MessageIcon::Error,
+    Tell(dialog, "Unable to add preset because no name was specified.", MessageIcon::Error,
          MessageButtons::Ok);
     return 0;
   }
@@ -942,7 +941,7 @@ bool PresetLibrary::RenameSelection(PresetSelection selection, const char* newNa
     return false;
   }
   if (!newName || *newName == '\0') {
-    tell(dialog, "Unable to rename preset because you did not specify any name.",
+    Tell(dialog, "Unable to rename preset because you did not specify any name.",
          MessageIcon::Error, MessageButtons::Ok);
     return false;
   }
@@ -967,12 +966,15 @@ bool PresetLibrary::MoveToRoot(int32_t id) {
   return true;
 }
 
+bool PresetLibrary::RefuseBankName(const char* bank, void* dialog) {
+  if (bank && *bank != '\0') return false;
+  Tell(dialog, "Unable to move preset to new bank because no bank name was specified.",
+       MessageIcon::Error, MessageButtons::Ok);
+  return true;
+}
+
 bool PresetLibrary::MoveToNewBank(int32_t id, const char* bank, void* dialog) {
-  if (!bank || *bank == '\0') {
-    tell(dialog, "Unable to move preset to new bank because no bank name was specified.",
-         MessageIcon::Error, MessageButtons::Ok);
-    return false;
-  }
+  if (RefuseBankName(bank, dialog)) return false;
   PresetRecord* record = FindPreset(id);
   if (!record) return false;
   copyText(record->bankName, kNameSize, bank);
@@ -1016,7 +1018,7 @@ const char* PresetLibrary::SelectPreset(int32_t command, int32_t* formatVersion)
                   "Would you like to update the stored parameters for\nthe \"%s\" preset with "
                   "the current settings?",
                   record->presetName);
-    if (tell(ownerWindow, text, MessageIcon::Question, MessageButtons::YesNo) == Answer::Yes &&
+    if (Tell(ownerWindow, text, MessageIcon::Question, MessageButtons::YesNo) == Answer::Yes &&
         updateFromEditor(*record)) {
       SortPresets();
       SavePresetFile(classIdKey, presetFilePath);

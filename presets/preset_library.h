@@ -102,6 +102,8 @@ class PresetLibrary {
 
   // Editing, for the manager and the name dialogs. `dialog` owns the questions and messages.
   bool MakeBackup();
+  // True, after telling the user, when a preset cannot move into a bank of that name.
+  bool RefuseBankName(const char* bank, void* dialog);
   void RestoreBackup();
   DeleteOutcome DeleteSelection(PresetSelection selection, void* dialog);
   bool UpdatePreset(int32_t id, void* dialog);
@@ -121,6 +123,16 @@ class PresetLibrary {
   // Reads the file again if it could not be read before; its presets join this window's.
   void RetryUnreadableLoad();
 
+  // A question or message of the library's windows, shown through the library's messages with
+  // its caption; `owner` may be null.
+  Answer Tell(void* owner, const char* text, MessageIcon icon, MessageButtons buttons);
+
+  // While a window of the library's own (the preset manager) is up over the editor's, the
+  // library's own questions and messages belong to it; null when none is. The library only hands
+  // it to its messages.
+  void SetSessionWindow(void* window) { sessionWindow_ = window; }
+  void* SessionWindow() const { return sessionWindow_; }
+
   PresetList presets;
   PresetList backup;
   char presetFilePath[kPathSize] = {};
@@ -128,13 +140,9 @@ class PresetLibrary {
   char classIdKey[kNameSize] = {};
   char caption[kCaptionSize] = {};
   void* ownerWindow = nullptr;
-  void* managerWindow = nullptr;
-  void* treeView = nullptr;
   void* moduleInstance = nullptr;
   int32_t currentPresetId = -1;
   bool modified = false;
-  int importDialogUses = 0;
-  int exportDialogUses = 0;
 
  private:
   void loadUnguarded(const char* classId, const char* fileName);
@@ -161,7 +169,8 @@ class PresetLibrary {
   // False when identifiers ran out before the end of the file's presets.
   bool readSections(const ProfileFile& file, bool askOnDuplicate);
   bool isDuplicate(const PresetRecord& record) const;
-  Answer tell(void* owner, const char* text, MessageIcon icon, MessageButtons buttons);
+  // The session window while there is one, else the editor's.
+  void* frontWindow() const { return sessionWindow_ ? sessionWindow_ : ownerWindow; }
   void reportWriteFailure(const char* path);
   bool capture(std::string& dataString);
   bool updateFromEditor(PresetRecord& record);
@@ -170,6 +179,7 @@ class PresetLibrary {
   int32_t idAfter(int32_t largest) const;
 
   PresetServices services_;
+  void* sessionWindow_ = nullptr;
   FileState fileState_ = FileState::Read;
   // The file's bytes and presets as this window last read or wrote them.
   bool synced_ = false;

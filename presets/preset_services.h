@@ -1,10 +1,14 @@
-// What the preset library needs from the platform, asked through small interfaces so that the
-// library itself runs anywhere: the Win32 binding answers with the registry, message boxes,
-// PRESET_CAPTURE and atomic file replacement; the tests answer with fakes.
+// What the preset library needs from the platform and the editor, asked through small
+// interfaces so that the library itself runs anywhere: the Win32 binding answers with the
+// registry, message boxes, PRESET_CAPTURE and atomic file replacement, the editor applies the
+// chosen presets; the tests answer with fakes.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+#include "data_string.h"
 
 namespace presets {
 
@@ -41,6 +45,16 @@ class ParameterCapture {
   // Fills `dataString` (handed over empty) with the current parameters of the editor of
   // `ownerWindow`; false when no data string came back.
   virtual bool capture(void* ownerWindow, std::string& dataString) = 0;
+};
+
+// The editor whose parameters the presets hold: it captures them on PRESET_CAPTURE and applies
+// the ones of a chosen preset here.
+class PresetEditor {
+ public:
+  virtual ~PresetEditor() = default;
+  // A preset's integers, in parameter order, as one change of the user's: each an automated
+  // parameter change brought into its range, and one Undo returns to the settings before.
+  virtual void applyParameters(const int32_t (&values)[kDataFields]) = 0;
 };
 
 enum class ReadStatus { Ok, Missing, Failed };

@@ -19,8 +19,9 @@ constexpr char kFilter[] = "Preset Files (*.ini)\0*.ini\0All Files (*.*)\0*.*\0"
 
 // Until the first confirmed dialog of a kind, it opens where the preset file is; afterwards
 // wherever the system remembers.
-bool runFileDialog(PresetLibrary& library, bool save, const char* title, char (&file)[kPathSize]) {
-  int& uses = save ? library.exportDialogUses : library.importDialogUses;
+bool runFileDialog(ManagerSession& session, bool save, const char* title, char (&file)[kPathSize]) {
+  PresetLibrary& library = session.library;
+  int& uses = save ? session.fileDialogs.exportDialogUses : session.fileDialogs.importDialogUses;
   char folder[kPathSize] = {};
   if (uses == 0) {
     std::snprintf(folder, sizeof folder, "%s", library.presetFilePath);
@@ -33,7 +34,7 @@ bool runFileDialog(PresetLibrary& library, bool save, const char* title, char (&
   }
   OPENFILENAMEA dialog = {};
   dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = static_cast<HWND>(library.managerWindow);
+  dialog.hwndOwner = session.dialog;
   dialog.hInstance = static_cast<HINSTANCE>(library.moduleInstance);
   dialog.lpstrFilter = kFilter;
   dialog.nFilterIndex = 1;
@@ -53,28 +54,30 @@ bool runFileDialog(PresetLibrary& library, bool save, const char* title, char (&
     return true;
   }
   if (CommDlgExtendedError() == CDERR_DIALOGFAILURE) {
-    presetMessage(library, static_cast<HWND>(library.managerWindow), "Unable to open file dialog.",
-                  MB_ICONERROR | MB_OK);
+    library.Tell(session.dialog, "Unable to open file dialog.", MessageIcon::Error,
+                 MessageButtons::Ok);
   }
   return false;
 }
 
 }  // namespace
 
-void ImportPresets(PresetLibrary& library) {
+void ImportPresets(ManagerSession& session) {
+  PresetLibrary& library = session.library;
   char file[kPathSize] = {};
-  if (!runFileDialog(library, false, "Import Preset(s)", file)) return;
+  if (!runFileDialog(session, false, "Import Preset(s)", file)) return;
   if (!library.ImportPresetFile(file)) return;
   library.modified = true;
-  RebuildPresetTree(library);
+  RebuildPresetTree(session);
 }
 
-void ExportPresets(PresetLibrary& library) {
-  PresetSelection selection = treeSelection(library);
+void ExportPresets(ManagerSession& session) {
+  PresetLibrary& library = session.library;
+  PresetSelection selection = treeSelection(session);
   char file[kPathSize] = {};
   const char* title = nullptr;
   library.ExportSuggestion(selection, file, &title);
-  if (!runFileDialog(library, true, title, file)) return;
+  if (!runFileDialog(session, true, title, file)) return;
   library.ExportSelection(library.classIdKey, file, selection);
 }
 

@@ -12,8 +12,11 @@ namespace presets {
 
 namespace {
 
+// The dialog's context in its DWLP_USER: the manager's session it works for (none when the
+// editor opens the add dialog) and what it returns.
 struct NameContext {
   PresetLibrary* library = nullptr;
+  ManagerSession* session = nullptr;
   PresetSelection selection;
   char* bank = nullptr;  // the new bank dialog's answer, kNameSize characters
 };
@@ -83,9 +86,9 @@ INT_PTR addProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
       // An empty name is refused with a message, and the dialog stays for another try.
       int32_t id = library.AddPreset(name, bank, dialog);
       if (name[0] == '\0') return TRUE;
-      if (id != 0 && library.treeView) {
-        RebuildPresetTree(library);
-        SelectPresetItem(library, id);
+      if (id != 0 && context->session) {
+        RebuildPresetTree(*context->session);
+        SelectPresetItem(*context->session, id);
       }
       EndDialog(dialog, IDOK);
       return TRUE;
@@ -133,9 +136,11 @@ INT_PTR renameProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
       bool renamed = library.RenameSelection(selection, name, dialog);
       if (name[0] == '\0') return TRUE;
       if (renamed) {
-        RebuildPresetTree(library);
+        RebuildPresetTree(*context->session);
         // After a bank's rename the top item, selected by the rebuild, stays selected.
-        if (selection.kind == SelectionKind::Preset) SelectPresetItem(library, selection.presetId);
+        if (selection.kind == SelectionKind::Preset) {
+          SelectPresetItem(*context->session, selection.presetId);
+        }
       }
       EndDialog(dialog, IDOK);
       return TRUE;
@@ -171,12 +176,7 @@ INT_PTR newBankProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
     case IDOK: {
       char bank[kNameSize];
       readField(dialog, ids::kBankField, bank);
-      if (bank[0] == '\0') {
-        presetMessage(*context->library, dialog,
-                      "Unable to move preset to new bank because no bank name was specified.",
-                      MB_ICONERROR | MB_OK);
-        return TRUE;
-      }
+      if (context->library->RefuseBankName(bank, dialog)) return TRUE;
       std::snprintf(context->bank, kNameSize, "%s", bank);
       EndDialog(dialog, IDOK);
       return TRUE;
@@ -201,23 +201,27 @@ INT_PTR CALLBACK guarded(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
 
 }  // namespace
 
-void RunAddPresetDialog(PresetLibrary& library, HWND owner) {
+void RunAddPresetDialog(PresetLibrary& library, ManagerSession* session, HWND owner) {
   NameContext context;
+  context.session = session;
   runDialog(library, ids::kAddDialog, owner, guarded<addProcBody>, context);
 }
 
-void RunRenameDialog(PresetLibrary& library, HWND owner) {
+void RunRenameDialog(ManagerSession& session) {
   NameContext context;
-  context.selection = treeSelection(library);
-  runDialog(library, ids::kRenameDialog, owner, guarded<renameProcBody>, context);
+  context.session = &session;
+  context.selection = treeSelection(session);
+  runDialog(session.library, ids::kRenameDialog, session.dialog, guarded<renameProcBody>, context);
 }
 
-bool RunNewBankDialog(PresetLibrary& library, HWND owner, char (&bank)[kNameSize]) {
+bool RunNewBankDialog(ManagerSession& session, char (&bank)[kNameSize]) {
   NameContext context;
-  context.selection = treeSelection(library);
+  context.session = &session;
+  context.selection = treeSelection(session);
   context.bank = bank;
   bank[0] = '\0';
-  return runDialog(library, ids::kNewBankDialog, owner, guarded<newBankProcBody>, context) == IDOK;
+  return runDialog(session.library, ids::kNewBankDialog, session.dialog, guarded<newBankProcBody>,
+                   context) == IDOK;
 }
 
 }  // namespace presets

@@ -6,10 +6,12 @@
 
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <cstdint>
 
 #include "preset_library.h"
-#include "preset_menu_editor.h"
+#include "preset_services.h"
 
 namespace presets {
 
@@ -18,11 +20,29 @@ namespace presets {
 // nothing more is saved, asked or applied.
 inline bool ownerClosed(const PresetLibrary& library) { return library.ownerWindow == nullptr; }
 
-// The whole exchange of the Presets button after it reported its press: the menu with the
-// editor's two fixed items and the library's items below the button, the chosen command, the
-// chosen preset applied through `editor`, and last PUSHBTN_CANCELPRESS to the button.
-void runPresetsMenu(PresetLibrary& library, HWND editorWindow, HWND presetsButton,
-                    PresetMenuEditor& editor);
+// What the library's windows remember for one editor window, across openings of the manager:
+// how many import and export file dialogs were confirmed.
+struct FileDialogMemory {
+  int importDialogUses = 0;
+  int exportDialogUses = 0;
+};
+
+// One opening of the preset manager: its dialog and tree, kept in the dialog's DWLP_USER and
+// handed from there to the dialogs it opens.
+struct ManagerSession {
+  PresetLibrary& library;
+  FileDialogMemory& fileDialogs;
+  HWND dialog = nullptr;
+  HWND tree = nullptr;
+  HIMAGELIST images = nullptr;
+  HICON smallIcon = nullptr;
+};
+
+// The presets menu after the Presets button reported its press: the editor's two fixed items and
+// the library's items below `anchor` (the button, in screen coordinates), the chosen command, and
+// the chosen preset applied through `editor`. The button's press is the editor's to end.
+void runPresetsMenu(PresetLibrary& library, FileDialogMemory& fileDialogs, HWND editorWindow,
+                    const RECT& anchor, PresetEditor& editor);
 
 // The library's part of the menu: the update item, a separator, every preset (banks as
 // submenus, compared exactly) and the radio mark of the current preset.
@@ -32,27 +52,24 @@ void BuildPresetMenu(PresetLibrary& library, HMENU menu);
 void AddPresetFromEditor(PresetLibrary& library);
 
 // The modal preset manager; 0, or the presetId of a preset the user double-clicked.
-int32_t ShowPresetManager(PresetLibrary& library);
+int32_t ShowPresetManager(PresetLibrary& library, FileDialogMemory& fileDialogs);
 
 // Moves a dialog to the middle of its owner, keeping its size, on top.
 void CentreOnParent(HWND dialog);
 
-// The name dialogs, owned by `owner`.
-void RunAddPresetDialog(PresetLibrary& library, HWND owner);
-void RunRenameDialog(PresetLibrary& library, HWND owner);
+// The name dialogs, owned by `owner`; `session` null when the editor opens the add dialog.
+void RunAddPresetDialog(PresetLibrary& library, ManagerSession* session, HWND owner);
+void RunRenameDialog(ManagerSession& session);
 // True with the typed bank name, false when cancelled.
-bool RunNewBankDialog(PresetLibrary& library, HWND owner, char (&bank)[kNameSize]);
+bool RunNewBankDialog(ManagerSession& session, char (&bank)[kNameSize]);
 
 // The manager's tree, for the dialogs that work on its selection.
-PresetSelection treeSelection(const PresetLibrary& library);
-void RebuildPresetTree(PresetLibrary& library);
-void SelectPresetItem(PresetLibrary& library, int32_t presetId);
+PresetSelection treeSelection(const ManagerSession& session);
+void RebuildPresetTree(ManagerSession& session);
+void SelectPresetItem(ManagerSession& session, int32_t presetId);
 
 // The manager's Import and Export buttons.
-void ImportPresets(PresetLibrary& library);
-void ExportPresets(PresetLibrary& library);
-
-// A message box of the library: its caption, `owner` (may be null).
-int presetMessage(const PresetLibrary& library, HWND owner, const char* text, UINT type);
+void ImportPresets(ManagerSession& session);
+void ExportPresets(ManagerSession& session);
 
 }  // namespace presets

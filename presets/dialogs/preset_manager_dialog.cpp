@@ -18,18 +18,9 @@ namespace {
 
 constexpr const char* kOldProcProperty = "oldproc";
 
-// What the dialog owns besides the library.
-struct ManagerContext {
-  PresetLibrary* library = nullptr;
-  HIMAGELIST images = nullptr;
-  HICON smallIcon = nullptr;
-};
-
-ManagerContext* contextOf(HWND dialog) {
-  return reinterpret_cast<ManagerContext*>(GetWindowLongPtrA(dialog, DWLP_USER));
+ManagerSession* sessionOf(HWND dialog) {
+  return reinterpret_cast<ManagerSession*>(GetWindowLongPtrA(dialog, DWLP_USER));
 }
-
-HWND treeOf(const PresetLibrary& library) { return static_cast<HWND>(library.treeView); }
 
 HINSTANCE moduleOf(const PresetLibrary& library) {
   return static_cast<HINSTANCE>(library.moduleInstance);
@@ -61,9 +52,10 @@ HTREEITEM insertItem(HWND tree, HTREEITEM parent, HTREEITEM after, const char* t
 
 bool libraryEmpty(const PresetLibrary& library) { return library.presets.empty(); }
 
-void applyEnabling(HWND dialog, const PresetLibrary& library) {
-  PresetSelection selection = treeSelection(library);
-  bool any = !libraryEmpty(library);
+void applyEnabling(const ManagerSession& session) {
+  HWND dialog = session.dialog;
+  PresetSelection selection = treeSelection(session);
+  bool any = !libraryEmpty(session.library);
   bool preset = selection.kind == SelectionKind::Preset;
   bool bank = selection.kind == SelectionKind::Bank;
   EnableWindow(GetDlgItem(dialog, ids::kUpdate), preset);
@@ -118,69 +110,73 @@ HIMAGELIST makeImageList(HINSTANCE module) {
 }
 
 // Leaving by Escape, the close box or a double-click: unsaved changes are asked about.
-void leave(HWND dialog, PresetLibrary& library, INT_PTR result) {
+void leave(ManagerSession& session, INT_PTR result) {
+  PresetLibrary& library = session.library;
   if (library.modified) {
-    int answer = presetMessage(library, dialog, "Save changes before exiting the Preset Manager?",
-                               MB_ICONQUESTION | MB_YESNOCANCEL);
-    if (answer == IDCANCEL || ownerClosed(library)) return;
-    if (answer == IDYES) {
+    Answer answer = library.Tell(session.dialog, "Save changes before exiting the Preset Manager?",
+                                 MessageIcon::Question, MessageButtons::YesNoCancel);
+    if (answer == Answer::Cancel || ownerClosed(library)) return;
+    if (answer == Answer::Yes) {
       library.SavePresetFile(library.classIdKey, library.presetFilePath);
     } else {
       library.RestoreBackup();
     }
   }
-  EndDialog(dialog, result);
+  EndDialog(session.dialog, result);
 }
 
-void onDelete(HWND dialog, PresetLibrary& library) {
-  HWND tree = treeOf(library);
+void onDelete(ManagerSession& session) {
+  HWND tree = session.tree;
   HTREEITEM item = TreeView_GetSelection(tree);
-  PresetSelection selection = treeSelection(library);
-  switch (library.DeleteSelection(selection, dialog)) {
+  PresetSelection selection = treeSelection(session);
+  switch (session.library.DeleteSelection(selection, session.dialog)) {
     case DeleteOutcome::All:
     case DeleteOutcome::Bank:
-      RebuildPresetTree(library);
+      RebuildPresetTree(session);
       break;
     case DeleteOutcome::Preset:
       // Only the item goes when a sibling follows, so the rest of the tree keeps its state.
       if (TreeView_GetNextSibling(tree, item)) {
         TreeView_DeleteItem(tree, item);
       } else {
-        RebuildPresetTree(library);
+        RebuildPresetTree(session);
       }
       SetFocus(tree);
       break;
     case DeleteOutcome::Nothing:
       break;
   }
-  applyEnabling(dialog, library);
+  applyEnabling(session);
 }
 
-void onMoveCommand(HWND dialog, PresetLibrary& library, int32_t presetId, int command) {
+void onMoveCommand(ManagerSession& session, int32_t presetId, int command) {
+  PresetLibrary& library = session.library;
   bool moved = false;
   if (command == CMD_MOVE_TO_ROOT) {
     moved = library.MoveToRoot(presetId);
   } else if (command == CMD_MOVE_TO_NEW_BANK) {
     char bank[kNameSize] = {};
-    if (!RunNewBankDialog(library, dialog, bank)) return;
-    moved = library.MoveToNewBank(presetId, bank, dialog);
-    SetFocus(treeOf(library));
+    if (!RunNewBankDialog(session, bank)) return;
+    moved = library.MoveToNewBank(presetId, bank, session.dialog);
+    SetFocus(session.tree);
   } else {
     moved = library.MoveToBankOf(presetId, command);
   }
   if (!moved) return;
-  RebuildPresetTree(library);
-  SelectPresetItem(library, presetId);
+  RebuildPresetTree(session);
+  SelectPresetItem(session, presetId);
 }
 
-void onContextMenu(HWND dialog, PresetLibrary& library) {
+void onContextMenu(ManagerSession& session) {
+  HWND dialog = session.dialog;
+  PresetLibrary& library = session.library;
   HMENU menu = LoadMenuA(moduleOf(library), MAKEINTRESOURCEA(ids::kContextMenu));
   HMENU popup = menu ? GetSubMenu(menu, 0) : nullptr;
   if (!popup) {
     if (menu) DestroyMenu(menu);
     return;
   }
-  PresetSelection selection = treeSelection(library);
+  PresetSelection selection = treeSelection(session);
   bool preset = selection.kind == SelectionKind::Preset;
   bool bank = selection.kind == SelectionKind::Bank;
   if (!preset) EnableMenuItem(popup, ids::kUpdate, MF_BYCOMMAND | MF_GRAYED);
@@ -214,65 +210,67 @@ void onContextMenu(HWND dialog, PresetLibrary& library) {
     SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(command, BN_CLICKED), 0);
     return;
   }
-  if (selected) onMoveCommand(dialog, library, selected->presetId, command);
+  if (selected) onMoveCommand(session, selected->presetId, command);
 }
 
-BOOL onInitDialog(HWND dialog, ManagerContext* context) {
-  SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(context));
-  PresetLibrary& library = *context->library;
-  library.managerWindow = dialog;
+BOOL onInitDialog(HWND dialog, ManagerSession* session) {
+  SetWindowLongPtrA(dialog, DWLP_USER, reinterpret_cast<LONG_PTR>(session));
+  PresetLibrary& library = session->library;
+  session->dialog = dialog;
+  library.SetSessionWindow(dialog);
   if (!library.MakeBackup()) {
-    presetMessage(library, dialog,
-                  "Failed to create backup preset list, changes can not be cancelled!",
-                  MB_ICONERROR | MB_OK);
+    library.Tell(dialog, "Failed to create backup preset list, changes can not be cancelled!",
+                 MessageIcon::Error, MessageButtons::Ok);
   }
   char caption[kCaptionSize];
   std::snprintf(caption, sizeof caption, "%s Preset Manager", library.pluginName);
   SetWindowTextA(dialog, caption);
-  context->smallIcon = static_cast<HICON>(
+  session->smallIcon = static_cast<HICON>(
       LoadImageA(moduleOf(library), MAKEINTRESOURCEA(ids::kIconPlugin), IMAGE_ICON,
                  GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON), 0));
-  if (context->smallIcon) {
-    SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(context->smallIcon));
+  if (session->smallIcon) {
+    SendMessageA(dialog, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(session->smallIcon));
   }
   CentreOnParent(dialog);
   HWND tree = GetDlgItem(dialog, ids::kTree);
-  library.treeView = tree;
+  session->tree = tree;
   if (tree) {
     subclassTree(tree);
-    context->images = makeImageList(moduleOf(library));
-    TreeView_SetImageList(tree, context->images, TVSIL_NORMAL);
-    RebuildPresetTree(library);
-    if (library.currentPresetId != -1) SelectPresetItem(library, library.currentPresetId);
+    session->images = makeImageList(moduleOf(library));
+    TreeView_SetImageList(tree, session->images, TVSIL_NORMAL);
+    RebuildPresetTree(*session);
+    if (library.currentPresetId != -1) SelectPresetItem(*session, library.currentPresetId);
   }
-  applyEnabling(dialog, library);
+  applyEnabling(*session);
   SetFocus(tree);
   return FALSE;  // the focus is set
 }
 
-void onCommand(HWND dialog, PresetLibrary& library, int id) {
-  HWND tree = treeOf(library);
-  PresetSelection selection = treeSelection(library);
+void onCommand(ManagerSession& session, int id) {
+  HWND dialog = session.dialog;
+  PresetLibrary& library = session.library;
+  HWND tree = session.tree;
+  PresetSelection selection = treeSelection(session);
   switch (id) {
     case ids::kAdd:
-      RunAddPresetDialog(library, dialog);
+      RunAddPresetDialog(library, &session, dialog);
       SetFocus(tree);
       break;
     case ids::kUpdate:
       if (selection.kind == SelectionKind::Preset) library.UpdatePreset(selection.presetId, dialog);
       break;
     case ids::kRename:
-      RunRenameDialog(library, dialog);
+      RunRenameDialog(session);
       SetFocus(tree);
       break;
     case ids::kDelete:
-      onDelete(dialog, library);
+      onDelete(session);
       break;
     case ids::kImport:
-      ImportPresets(library);
+      ImportPresets(session);
       break;
     case ids::kExport:
-      ExportPresets(library);
+      ExportPresets(session);
       break;
     case ids::kSave:
       library.SavePresetFile(library.classIdKey, library.presetFilePath);
@@ -283,31 +281,32 @@ void onCommand(HWND dialog, PresetLibrary& library, int id) {
       EndDialog(dialog, 0);
       break;
     case IDCANCEL:  // Escape and the close box
-      leave(dialog, library, 0);
+      leave(session, 0);
       break;
     default:
       break;
   }
-  applyEnabling(dialog, library);
+  applyEnabling(session);
 }
 
-LRESULT onNotify(HWND dialog, PresetLibrary& library, const NMHDR* header) {
+LRESULT onNotify(ManagerSession& session, const NMHDR* header) {
+  HWND dialog = session.dialog;
   if (static_cast<int>(header->idFrom) != ids::kTree) return 0;
   switch (header->code) {
     case TVN_KEYDOWN: {
       auto key = reinterpret_cast<const NMTVKEYDOWN*>(header);
-      if (key->wVKey == VK_DELETE && !libraryEmpty(library)) {
+      if (key->wVKey == VK_DELETE && !libraryEmpty(session.library)) {
         PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(ids::kDelete, BN_CLICKED), 0);
       }
       break;
     }
     case TVN_SELCHANGEDA:
     case TVN_SELCHANGEDW:
-      applyEnabling(dialog, library);
+      applyEnabling(session);
       break;
     case NM_DBLCLK: {
-      PresetSelection selection = treeSelection(library);
-      if (selection.kind == SelectionKind::Preset) leave(dialog, library, selection.presetId);
+      PresetSelection selection = treeSelection(session);
+      if (selection.kind == SelectionKind::Preset) leave(session, selection.presetId);
       break;
     }
     default:
@@ -318,11 +317,11 @@ LRESULT onNotify(HWND dialog, PresetLibrary& library, const NMHDR* header) {
 
 INT_PTR managerProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
-    return onInitDialog(dialog, reinterpret_cast<ManagerContext*>(lParam));
+    return onInitDialog(dialog, reinterpret_cast<ManagerSession*>(lParam));
   }
-  ManagerContext* context = contextOf(dialog);
-  if (!context) return FALSE;
-  PresetLibrary& library = *context->library;
+  ManagerSession* session = sessionOf(dialog);
+  if (!session) return FALSE;
+  PresetLibrary& library = session->library;
   const bool userInput = message == WM_COMMAND || message == WM_NOTIFY ||
                          message == ids::TREE_CONTEXTMENU || message == WM_CLOSE;
   if (userInput && ownerClosed(library)) {
@@ -332,26 +331,26 @@ INT_PTR managerProcBody(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
   }
   switch (message) {
     case WM_COMMAND:
-      onCommand(dialog, library, LOWORD(wParam));
+      onCommand(*session, LOWORD(wParam));
       return TRUE;
     case WM_NOTIFY:
       SetWindowLongPtrA(dialog, DWLP_MSGRESULT,
-                        onNotify(dialog, library, reinterpret_cast<const NMHDR*>(lParam)));
+                        onNotify(*session, reinterpret_cast<const NMHDR*>(lParam)));
       return TRUE;
     case ids::TREE_CONTEXTMENU:
-      onContextMenu(dialog, library);
+      onContextMenu(*session);
       return TRUE;
     case WM_CLOSE:
-      leave(dialog, library, 0);
+      leave(*session, 0);
       return TRUE;
     case WM_DESTROY:
-      if (library.treeView) TreeView_SetImageList(treeOf(library), nullptr, TVSIL_NORMAL);
-      if (context->images) ImageList_Destroy(context->images);
-      if (context->smallIcon) DestroyIcon(context->smallIcon);
-      context->images = nullptr;
-      context->smallIcon = nullptr;
-      library.treeView = nullptr;
-      library.managerWindow = nullptr;
+      if (session->tree) TreeView_SetImageList(session->tree, nullptr, TVSIL_NORMAL);
+      if (session->images) ImageList_Destroy(session->images);
+      if (session->smallIcon) DestroyIcon(session->smallIcon);
+      session->images = nullptr;
+      session->smallIcon = nullptr;
+      session->tree = nullptr;
+      library.SetSessionWindow(nullptr);
       return TRUE;
     default:
       return FALSE;
@@ -369,11 +368,6 @@ INT_PTR CALLBACK managerProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
 
 }  // namespace
 
-int presetMessage(const PresetLibrary& library, HWND owner, const char* text, UINT type) {
-  ModalCall call;
-  return MessageBoxA(owner, text, library.caption, type);
-}
-
 void CentreOnParent(HWND dialog) {
   HWND owner = GetWindow(dialog, GW_OWNER);
   if (!owner) owner = GetParent(dialog);
@@ -387,8 +381,8 @@ void CentreOnParent(HWND dialog) {
   SetWindowPos(dialog, HWND_TOP, left, top, 0, 0, SWP_NOSIZE);
 }
 
-PresetSelection treeSelection(const PresetLibrary& library) {
-  HWND tree = treeOf(library);
+PresetSelection treeSelection(const ManagerSession& session) {
+  HWND tree = session.tree;
   if (!tree) return {};
   HTREEITEM item = TreeView_GetSelection(tree);
   if (!item) return {};
@@ -400,8 +394,9 @@ PresetSelection treeSelection(const PresetLibrary& library) {
   return selectionFromItemData(data, firstChild);
 }
 
-void RebuildPresetTree(PresetLibrary& library) {
-  HWND tree = treeOf(library);
+void RebuildPresetTree(ManagerSession& session) {
+  PresetLibrary& library = session.library;
+  HWND tree = session.tree;
   if (!tree) return;
   TreeView_DeleteAllItems(tree);
   std::vector<PresetTreeNode> nodes = buildPresetTreePlan(library);  // sorts the library
@@ -424,8 +419,8 @@ void RebuildPresetTree(PresetLibrary& library) {
   TreeView_SelectItem(tree, root);
 }
 
-void SelectPresetItem(PresetLibrary& library, int32_t presetId) {
-  HWND tree = treeOf(library);
+void SelectPresetItem(ManagerSession& session, int32_t presetId) {
+  HWND tree = session.tree;
   if (!tree || presetId <= 0) return;
   LPARAM wanted = static_cast<LPARAM>(presetId);
   HTREEITEM root = TreeView_GetRoot(tree);
@@ -447,16 +442,15 @@ void SelectPresetItem(PresetLibrary& library, int32_t presetId) {
   }
 }
 
-int32_t ShowPresetManager(PresetLibrary& library) {
-  if (library.managerWindow) return 0;
+int32_t ShowPresetManager(PresetLibrary& library, FileDialogMemory& fileDialogs) {
+  if (library.SessionWindow()) return 0;
   library.modified = false;
-  ManagerContext context;
-  context.library = &library;
+  ManagerSession session{library, fileDialogs};
   ModalCall call;
   // A Unicode dialog keeps the template's captions whatever the system's ANSI code page.
   INT_PTR result = DialogBoxParamW(moduleOf(library), MAKEINTRESOURCEW(ids::kManagerDialog),
                                    static_cast<HWND>(library.ownerWindow), managerProc,
-                                   reinterpret_cast<LPARAM>(&context));
+                                   reinterpret_cast<LPARAM>(&session));
   return result > 0 ? static_cast<int32_t>(result) : 0;
 }
 

@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <string>
 
-#include "control_messages.h"
 #include "data_string.h"
 #include "modal_calls.h"
 #include "preset_dialogs.h"
@@ -14,10 +13,6 @@
 namespace presets {
 
 namespace {
-
-// The editor's controls of parameters 0 to 13, in parameter order.
-constexpr int kParameterControls[kDataFields] = {10000, 10001, 10003, 10005, 10006, 10007, 10009,
-                                                 10010, 10011, 10013, 10019, 10015, 10021, 10027};
 
 // The plan's items into `menu`; a submenu the system cannot make is left out.
 void appendItems(HMENU menu, const std::vector<PresetMenuItem>& items) {
@@ -35,40 +30,31 @@ void appendItems(HMENU menu, const std::vector<PresetMenuItem>& items) {
   }
 }
 
-void applyPreset(const std::string& data, int32_t formatVersion, PresetMenuEditor& editor) {
-  int32_t values[kDataFields];
-  decodeDataString(data.c_str(), formatVersion, values);
-  editor.beginPresetChange();
-  for (int k = 0; k < kDataFields; ++k)
-    editor.setParameterFromControl(kParameterControls[k], values[k]);
-  editor.refreshControls(0);
-}
-
-void showMenu(PresetLibrary& library, HMENU menu, HWND editorWindow, HWND presetsButton,
-              PresetMenuEditor& editor) {
+void showMenu(PresetLibrary& library, FileDialogMemory& fileDialogs, HMENU menu, HWND editorWindow,
+              const RECT& anchor, PresetEditor& editor) {
   AppendMenuA(menu, MF_STRING, CMD_ADD_PRESET, "Add Preset...");
   AppendMenuA(menu, MF_STRING, CMD_PRESET_MANAGER, "Preset Manager...");
   BuildPresetMenu(library, menu);
-  RECT button = {};
-  GetWindowRect(presetsButton, &button);
   int command = 0;
   {
     ModalCall call;
     command = static_cast<int>(TrackPopupMenu(menu, TPM_RETURNCMD | TPM_LEFTALIGN | TPM_TOPALIGN,
-                                              button.left + 1, button.bottom - 1, 0, editorWindow,
+                                              anchor.left + 1, anchor.bottom - 1, 0, editorWindow,
                                               nullptr));
   }
   if (command == 0 || ownerClosed(library)) return;
   if (command == CMD_PRESET_MANAGER) {
-    command = ShowPresetManager(library);
+    command = ShowPresetManager(library, fileDialogs);
   } else if (command == CMD_ADD_PRESET) {
     AddPresetFromEditor(library);
   }
   if (ownerClosed(library)) return;
   int32_t version = 0;
   const char* chosen = library.SelectPreset(command, &version);
-  // Copied: the record may change while the editor applies it.
-  if (chosen) applyPreset(std::string(chosen), version, editor);
+  if (!chosen) return;
+  int32_t values[kDataFields];
+  decodeDataString(chosen, version, values);
+  editor.applyParameters(values);
 }
 
 }  // namespace
@@ -88,26 +74,23 @@ void BuildPresetMenu(PresetLibrary& library, HMENU menu) {
 }
 
 void AddPresetFromEditor(PresetLibrary& library) {
-  RunAddPresetDialog(library, static_cast<HWND>(library.ownerWindow));
+  RunAddPresetDialog(library, nullptr, static_cast<HWND>(library.ownerWindow));
   if (ownerClosed(library)) return;
   library.SortPresets();
   library.SavePresetFile(library.classIdKey, library.presetFilePath);
 }
 
-void runPresetsMenu(PresetLibrary& library, HWND editorWindow, HWND presetsButton,
-                    PresetMenuEditor& editor) {
+void runPresetsMenu(PresetLibrary& library, FileDialogMemory& fileDialogs, HWND editorWindow,
+                    const RECT& anchor, PresetEditor& editor) {
   HMENU menu = CreatePopupMenu();
-  if (menu) {
-    // Called from the editor's window procedure, so nothing may unwind out of here; out of
-    // memory, the command is dropped.
-    try {
-      showMenu(library, menu, editorWindow, presetsButton, editor);
-    } catch (...) {
-    }
-    DestroyMenu(menu);
+  if (!menu) return;
+  // Called from the editor's window procedure, so nothing may unwind out of here; out of
+  // memory, the command is dropped.
+  try {
+    showMenu(library, fileDialogs, menu, editorWindow, anchor, editor);
+  } catch (...) {
   }
-  // A closed editor took the button with it.
-  if (!ownerClosed(library)) SendMessageA(presetsButton, PUSHBTN_CANCELPRESS, 0, 0);
+  DestroyMenu(menu);
 }
 
 }  // namespace presets

@@ -15,7 +15,7 @@ struct EditFixture : Fixture {
                            {"Fast", "Funk", "2"},
                            {"Warm", "Jazz", "3"},
                            {"Clean", "", "4", 2}}));
-    lib->managerWindow = kManager;
+    lib->SetSessionWindow(kManager);
   }
 };
 

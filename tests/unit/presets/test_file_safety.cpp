@@ -113,7 +113,7 @@ TEST(TwoWindows, AManagerSessionIsMergedLikeAMenuSave) {
   auto manager = openWindow(fx);
   auto other = openWindow(fx);
   ASSERT_TRUE(manager->MakeBackup());
-  manager->managerWindow = kManager;
+  manager->SetSessionWindow(kManager);
   ASSERT_TRUE(manager->RenameSelection({SelectionKind::Preset, idOf(*manager, "Renamed")},
                                        "New name", kManager));
   ASSERT_TRUE(manager->MoveToNewBank(idOf(*manager, "Moved"), "Bank", kManager));

@@ -14,7 +14,7 @@ struct ImportFixture : Fixture {
   std::unique_ptr<PresetLibrary> lib;
   ImportFixture() {
     lib = load(presetFile({{"Slow", "Funk", "1,2"}, {"Clean", "", "3,4"}}));
-    lib->managerWindow = kManager;
+    lib->SetSessionWindow(kManager);
   }
 };
 
@@ -130,7 +130,7 @@ TEST(PresetExport, BankAndPresetExportsKeepTheRestOfAnExistingFile) {
   reader.files.files[kOtherFile] = fx.files.files[kOtherFile];
   auto imported = reader.make();
   imported->LoadPresetFile(kClassIdKey, kPresetFileName);  // sets classIdKey only
-  imported->managerWindow = kManager;
+  imported->SetSessionWindow(kManager);
   ASSERT_TRUE(imported->ImportPresetFile(kOtherFile));
   EXPECT_EQ(names(*imported), (std::vector<std::string>{"/solo", "/old2", "/old3"}));
   EXPECT_NE(fx.files.files[kOtherFile].find("[Notes]\r\nText=mine\r\n"), std::string::npos);

@@ -33,12 +33,12 @@ namespace {
 constexpr const char* kCaptured = "0,10,200,30,-40,5000,60,70,80,90,100,-110,120,42";
 constexpr const char* kCaption = "kv:Wahwah Preset Manager";
 
-// What the editor was asked to do with a chosen preset.
-struct FakeEditor : presets::PresetMenuEditor {
-  void beginPresetChange() override { calls.push_back({-1, 0}); }
-  void setParameterFromControl(int id, int value) override { calls.push_back({id, value}); }
-  void refreshControls(int id) override { calls.push_back({-2, id}); }
-  std::vector<std::pair<int, int>> calls;
+// The presets the editor was asked to apply.
+struct FakeEditor : presets::PresetEditor {
+  void applyParameters(const int32_t (&values)[presets::kDataFields]) override {
+    applied.emplace_back(std::begin(values), std::end(values));
+  }
+  std::vector<std::vector<int32_t>> applied;
 };
 
 LRESULT CALLBACK editorProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -133,11 +133,15 @@ class PresetDialogsTest : public ::testing::Test {
     RemoveDirectoryA(folder.c_str());
   }
 
-  // A library over the preset file, as the editor's window makes it.
-  PresetLibrary& open(const std::vector<Preset>& list) {
+  // A library over the preset file, as the editor's window makes it; `messages` in place of the
+  // system's message boxes.
+  PresetLibrary& open(const std::vector<Preset>& list,
+                      presets::PresetMessages* messages = nullptr) {
     if (!list.empty()) writeAll(path, presetFile(list));
-    library = std::make_unique<PresetLibrary>(GetModuleHandleA(nullptr), editor, "kv:Wahwah",
-                                              presets::win32PresetServices());
+    presets::PresetServices services = presets::win32PresetServices();
+    if (messages) services.messages = messages;
+    library =
+        std::make_unique<PresetLibrary>(GetModuleHandleA(nullptr), editor, "kv:Wahwah", services);
     std::snprintf(library->classIdKey, sizeof library->classIdKey, "%s", presets::kClassIdKey);
     std::snprintf(library->presetFilePath, sizeof library->presetFilePath, "%s", path.c_str());
     library->ReadPresetSections(path.c_str(), false);
@@ -160,7 +164,9 @@ class PresetDialogsTest : public ::testing::Test {
   // Presses Presets and plays `ui`; the menu's outline.
   std::string run(ModalUi& ui) {
     testhost::activate(editor);  // as the user's click does
-    presets::runPresetsMenu(*library, editor, button, fake);
+    RECT anchor = {};
+    GetWindowRect(button, &anchor);
+    presets::runPresetsMenu(*library, fileDialogs, editor, anchor, fake);
     EXPECT_TRUE(ui.waitDone(3000)) << ui.report();
     return testhost::menuOutline(seenMenu);
   }
@@ -189,6 +195,7 @@ class PresetDialogsTest : public ::testing::Test {
   std::string folder;
   std::string path;
   std::unique_ptr<PresetLibrary> library;
+  presets::FileDialogMemory fileDialogs;
   FakeEditor fake;
   std::vector<testhost::MenuEntry> seenMenu;
 };
@@ -221,28 +228,26 @@ TEST_F(PresetDialogsTest, ChoosingAnOldPresetAppliesItWithFullMixAndMarksIt) {
   open(kLibrary);
   ModalUi ui;
   pressPresets({"Old"}, ui);
-  const std::vector<std::pair<int, int>> expected = {
-      {-1, 0},       {10000, 2},   {10001, 40},  {10003, 50},  {10005, 74},  {10006, -11},
-      {10007, 2020}, {10009, 25},  {10010, -20}, {10011, 120}, {10013, 200}, {10019, 300},
-      {10015, -200}, {10021, 120}, {10027, 100}, {-2, 0}};
-  EXPECT_EQ(fake.calls, expected);
+  const std::vector<std::vector<int32_t>> expected = {
+      {2, 40, 50, 74, -11, 2020, 25, -20, 120, 200, 300, -200, 120, 100}};
+  EXPECT_EQ(fake.applied, expected);
   EXPECT_EQ(library->GetCurrentPresetId(), idOf("Old"));
   std::string next = menuNow();
   EXPECT_NE(next.find("Update Preset: Old...\n"), std::string::npos) << next;
   EXPECT_NE(next.find("(*) Old\n"), std::string::npos) << next;
 
   // Through a submenu, a version 3 preset brings its own Mix.
-  fake.calls.clear();
+  fake.applied.clear();
   ModalUi again;
   pressPresets({"funk", "Quack"}, again);
-  ASSERT_EQ(fake.calls.size(), 16u);
-  EXPECT_EQ(fake.calls[14], std::make_pair(10027, 90));
+  ASSERT_EQ(fake.applied.size(), 1u);
+  EXPECT_EQ(fake.applied[0][13], 90);
 }
 
 TEST_F(PresetDialogsTest, NothingChosenAppliesNothing) {
   open(kLibrary);
   menuNow();
-  EXPECT_TRUE(fake.calls.empty());
+  EXPECT_TRUE(fake.applied.empty());
   EXPECT_EQ(library->GetCurrentPresetId(), -1);
 }
 
@@ -274,7 +279,7 @@ TEST_F(PresetDialogsTest, UpdateAsksThenRewritesTheFileSorted) {
                       std::string(kCaptured) + "\r\n"),
             std::string::npos)
       << text;
-  EXPECT_TRUE(fake.calls.empty());  // updating applies nothing
+  EXPECT_TRUE(fake.applied.empty());  // updating applies nothing
 }
 
 TEST_F(PresetDialogsTest, AddFromTheMenu) {
@@ -319,7 +324,7 @@ TEST_F(PresetDialogsTest, AddFromTheMenu) {
   EXPECT_EQ(library->GetCurrentPresetId(), idOf("Added"));
   std::string next = menuNow();
   EXPECT_NE(next.find("FUNK >\n  (*) Added\n"), std::string::npos) << next;
-  EXPECT_TRUE(fake.calls.empty());
+  EXPECT_TRUE(fake.applied.empty());
 }
 
 // --- The preset manager ------------------------------------------------------------------------
@@ -382,8 +387,52 @@ TEST_F(ManagerTest, OpensOnTheCurrentPresetInsideItsBank) {
             "  Clean\n"
             "  Old\n");
   for (bool e : enabled) EXPECT_TRUE(e);
-  EXPECT_EQ(library->managerWindow, nullptr);
-  EXPECT_EQ(library->treeView, nullptr);
+  EXPECT_EQ(library->SessionWindow(), nullptr);
+}
+
+// The manager's own questions go through the library's messages like the library's, owned by
+// the manager (not by the editor window it disabled) and captioned as the library's.
+TEST_F(ManagerTest, LeavingAfterAnAddAsksThroughTheLibrarysMessages) {
+  struct Shown {
+    HWND owner;
+    std::string text;
+    std::string caption;
+    presets::MessageIcon icon;
+    presets::MessageButtons buttons;
+  };
+  struct RecordedMessages : presets::PresetMessages {
+    presets::Answer show(void* owner, const char* text, const char* caption,
+                         presets::MessageIcon icon, presets::MessageButtons buttons) override {
+      shown.push_back({static_cast<HWND>(owner), text, caption, icon, buttons});
+      return presets::Answer::No;
+    }
+    std::vector<Shown> shown;
+  } messages;
+  open(kLibrary, &messages);
+  const std::string before = readAll(path);
+  ModalUi ui;
+  presetsMenu(ui, {"Preset Manager..."});
+  HWND manager = nullptr;
+  manage(ui, [&](HWND d) {
+    manager = d;
+    testhost::pressButton(d, 1501);
+  });
+  ui.dialog([&](HWND d) {
+    testhost::setItemText(d, 1511, "New One");
+    testhost::pressButton(d, IDOK);
+  });
+  ui.dialog([&](HWND d) { testhost::pressButton(d, IDCANCEL); });  // Escape: No, not saved
+  run(ui);
+  ASSERT_EQ(messages.shown.size(), 1u);
+  EXPECT_EQ(messages.shown[0].owner, manager);
+  EXPECT_EQ(messages.shown[0].text, "Save changes before exiting the Preset Manager?");
+  EXPECT_EQ(messages.shown[0].caption, kCaption);
+  EXPECT_EQ(messages.shown[0].icon, presets::MessageIcon::Question);
+  EXPECT_EQ(messages.shown[0].buttons, presets::MessageButtons::YesNoCancel);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(readAll(path), before);
+  EXPECT_EQ(idOf("New One"), 0);
+  EXPECT_EQ(library->SessionWindow(), nullptr);
 }
 
 TEST_F(ManagerTest, CancelAfterDeletingEverythingRestoresAll) {
@@ -589,8 +638,8 @@ TEST_F(ManagerTest, DoubleClickAfterChangesAnsweredNoAppliesThePresetAsItWas) {
   run(ui);
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[1].text, "Save changes before exiting the Preset Manager?");
-  ASSERT_EQ(fake.calls.size(), 16u);
-  EXPECT_EQ(fake.calls[2], std::make_pair(10001, 0));  // Clean's own Wah, not the captured 10
+  ASSERT_EQ(fake.applied.size(), 1u);
+  EXPECT_EQ(fake.applied[0][1], 0);  // Clean's own Wah, not the captured 10
   EXPECT_EQ(library->GetCurrentPresetId(), idOf("Clean"));
 }
 
@@ -642,7 +691,7 @@ TEST_F(ManagerTest, ExportOfOnePresetKeepsTheOtherSectionsOfTheTarget) {
   ui.dialog([&](HWND d) { testhost::pressButton(d, IDCANCEL); });  // no changes: no question
   run(ui);
   EXPECT_EQ(title, "Export preset");
-  EXPECT_EQ(library->exportDialogUses, 1);
+  EXPECT_EQ(fileDialogs.exportDialogUses, 1);
   std::string text = readAll(target);
   EXPECT_NE(text.find("[Preset1]\r\nVersion=3\r\nName=Clean\r\n"), std::string::npos) << text;
   EXPECT_NE(text.find("[Preset2]\r\nVersion=3\r\nName=Fast\r\n"), std::string::npos) << text;
@@ -733,7 +782,7 @@ TEST_F(ManagerTest, FileDialogsOpenInThePresetFolderUntilTheirFirstConfirmedUse)
     });
     // Back in the manager: the counters, then the next dialog's button.
     ui.dialog([&, i](HWND d) {
-      counters[i] = {library->importDialogUses, library->exportDialogUses};
+      counters[i] = {fileDialogs.importDialogUses, fileDialogs.exportDialogUses};
       if (i + 1 < std::size(uses)) {
         testhost::pressButton(d, uses[i + 1].save ? 1512 : 1500);
       } else {

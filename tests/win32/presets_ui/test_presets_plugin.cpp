@@ -171,6 +171,33 @@ TEST_F(PresetsThroughPlugin, AddedPresetStoresTheEffectsParametersInTheFile) {
   EXPECT_NE(menu.find("(*) Mine\n"), std::string::npos) << menu;
 }
 
+// What the menu applies is what a capture reads back: each of the 14 integers reaches its own
+// parameter.
+TEST_F(PresetsThroughPlugin, AppliedPresetIsCapturedBackUnchanged) {
+  struct Case {
+    std::vector<std::string> menuPath;
+    const char* data;
+  };
+  const Case cases[] = {
+      {{"Funk", "Slow"}, "0,70,784,74,-11,2020,25,-20,120,200,300,-200,120,90"},
+      {{"funk", "Fast"}, "1,60,784,74,-11,2020,25,-20,240,200,300,-200,120,100"},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    pressPresets(c.menuPath);
+    const std::string name = "Copy" + std::to_string(++n);
+    ModalUi ui;
+    presetsMenu(ui, {"Add Preset..."}).dialog([&](HWND d) {
+      testhost::setItemText(d, 1511, name.c_str());
+      testhost::pressButton(d, IDOK);
+    });
+    run(ui);
+    std::string text = readAll(path);
+    EXPECT_NE(text.find("Name=" + name + "\r\nBank=\r\nData=" + c.data + "\r\n"), std::string::npos)
+        << text;
+  }
+}
+
 TEST_F(PresetsThroughPlugin, CurrentPresetStaysMarkedAfterTheFileWasResorted) {
   pressPresets({"Old"});
   // "Add Preset..." then Cancel rewrites the file in sorted order: "Old" is no longer the file's
