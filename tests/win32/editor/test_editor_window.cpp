@@ -407,7 +407,7 @@ TEST_F(EditorWindow, MetersPeaksAndClipLamps) {
   {
     std::vector<float> l(512, 0.5f), r(512, 0.5f), ol, orr;
     host->processReplacing(l, r, ol, orr);
-    if (ol == l) GTEST_SKIP() << "this build passes audio through unprocessed: no meter values";
+    ASSERT_NE(ol, l) << "the plug-in passed the audio through unprocessed";
   }
   auto clickOn = [&](int id) {
     SendMessageA(ctl(id), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));

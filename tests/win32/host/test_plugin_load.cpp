@@ -33,7 +33,8 @@ TEST_F(PluginTest, RecordAfterMain) {
   EXPECT_EQ(e->numParams, 14);
   EXPECT_EQ(e->numInputs, 2);
   EXPECT_EQ(e->numOutputs, 2);
-  EXPECT_TRUE(e->flags == 24 || e->flags == 25) << e->flags;
+  // Every Windows build carries the editor; the native build's library, without one, has 24.
+  EXPECT_EQ(e->flags, effFlagsHasEditor | effFlagsCanMono | effFlagsCanReplacing);
   EXPECT_EQ(e->uniqueID, fourCharCode("KWa3"));
   EXPECT_EQ(e->version, 1);
   EXPECT_EQ(e->ioRatio, 1.0f);
