@@ -1,0 +1,330 @@
+// The plug-in instance: its life cycle, the process call and the extensions. Each C callback
+// fetches the instance from plugin_data and forwards to a member; a null plug-in or one of
+// another kind gets the interface's answer for failure.
+//
+// Threads, as the interface assigns them: init, activate, deactivate, destroy, get_extension and
+// the parameter descriptions on the main thread; start_processing, stop_processing, reset and
+// process on the audio thread; flush on the audio thread while active, else on the main thread.
+// Where the host offers its thread check, a call on the wrong thread is refused.
+#include "wahwah_clap.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "clap_engine.h"
+#include "clap_params.h"
+#include "parameters.h"
+
+#ifndef KV_WAHWAH_VERSION
+#error "the build gives the product version"
+#endif
+
+namespace {
+
+const char* const kFeatures[] = {"audio-effect", "filter", "stereo", nullptr};
+
+class WahwahClap {
+ public:
+  explicit WahwahClap(const clap_host* h) : host(h) {
+    plugin.desc = &kWahwahClapDescriptor;
+    plugin.plugin_data = this;
+    plugin.init = [](const clap_plugin* p) CLAP_CALL { return self(p) && self(p)->init(); };
+    plugin.destroy = [](const clap_plugin* p) CLAP_CALL { delete self(p); };
+    plugin.activate =
+        [](const clap_plugin* p, double rate, uint32_t minFrames, uint32_t maxFrames)
+            CLAP_CALL { return self(p) && self(p)->activate(rate, minFrames, maxFrames); };
+    plugin.deactivate = [](const clap_plugin* p) CLAP_CALL {
+      if (self(p)) self(p)->deactivate();
+    };
+    plugin.start_processing = [](const clap_plugin* p)
+                                  CLAP_CALL { return self(p) && self(p)->startProcessing(); };
+    plugin.stop_processing = [](const clap_plugin* p) CLAP_CALL {
+      if (self(p)) self(p)->stopProcessing();
+    };
+    plugin.reset = [](const clap_plugin* p) CLAP_CALL {
+      if (self(p)) self(p)->reset();
+    };
+    plugin.process = [](const clap_plugin* p, const clap_process* pr)
+                         CLAP_CALL { return self(p) ? self(p)->process(pr) : CLAP_PROCESS_ERROR; };
+    plugin.get_extension = [](const clap_plugin* p, const char* id)
+                               CLAP_CALL { return self(p) ? self(p)->extension(id) : nullptr; };
+    plugin.on_main_thread = [](const clap_plugin*) CLAP_CALL {};
+  }
+
+  const clap_plugin* clapPlugin() const { return &plugin; }
+
+  static WahwahClap* self(const clap_plugin* p) {
+    return p && p->desc == &kWahwahClapDescriptor ? static_cast<WahwahClap*>(p->plugin_data)
+                                                  : nullptr;
+  }
+
+  // --- Life cycle ---
+
+  bool init() {
+    if (initialized) return false;
+    // Host extensions may be asked for from init on, not before.
+    if (host->get_extension) {
+      threadCheck = static_cast<const clap_host_thread_check*>(
+          host->get_extension(host, kClapExtThreadCheck));
+      if (threadCheck && (!threadCheck->is_main_thread || !threadCheck->is_audio_thread))
+        threadCheck = nullptr;
+      hostTail = static_cast<const clap_host_tail*>(host->get_extension(host, kClapExtTail));
+      if (hostTail && !hostTail->changed) hostTail = nullptr;
+    }
+    initialized = true;
+    return true;
+  }
+
+  bool activate(double rate, uint32_t minFrames, uint32_t maxFrames) {
+    if (!initialized || isActive() || !onMainThread()) return false;
+    if (!(rate >= 1.0 && rate <= 1.0e7) || maxFrames == 0 || minFrames > maxFrames) return false;
+    engine.prepare(rate, maxFrames);
+    reportedTail = engine.tailFrames();
+    tailMayChange = false;
+    active.store(true, std::memory_order_release);
+    return true;
+  }
+
+  void deactivate() {
+    if (!isActive() || processing.load(std::memory_order_acquire) || !onMainThread()) return;
+    active.store(false, std::memory_order_release);
+  }
+
+  bool startProcessing() {
+    if (!isActive() || !onAudioThread()) return false;
+    if (processing.load(std::memory_order_relaxed)) return false;
+    processing.store(true, std::memory_order_release);
+    return true;
+  }
+
+  void stopProcessing() {
+    if (!isActive() || !onAudioThread()) return;
+    processing.store(false, std::memory_order_release);
+  }
+
+  void reset() {
+    if (isActive() && onAudioThread()) engine.reset();
+  }
+
+  // --- Processing ---
+
+  clap_process_status process(const clap_process* pr) {
+    if (!pr || !isActive() || !processing.load(std::memory_order_acquire) || !onAudioThread())
+      return CLAP_PROCESS_ERROR;
+    // The host's frame count is trusted only as far as the engine can count.
+    const uint32_t frames = pr->frames_count > INT32_MAX ? INT32_MAX : pr->frames_count;
+    float* in[2] = {nullptr, nullptr};
+    float* out[2] = {nullptr, nullptr};
+    const bool haveAudio = stereoChannels(pr->audio_inputs, pr->audio_inputs_count, in) &&
+                           stereoChannels(pr->audio_outputs, pr->audio_outputs_count, out);
+    if (!haveAudio && frames > 0) {
+      applyEvents(pr->in_events);
+      return CLAP_PROCESS_ERROR;
+    }
+
+    // The block is worked in pieces between the parameter changes, each change at its sample.
+    // Changes arrive sorted by time; one that comes too early (out of order) or past the end is
+    // applied where the block has got to, or at its end.
+    uint32_t done = 0;
+    const uint32_t count = eventCount(pr->in_events);
+    for (uint32_t i = 0; i < count; ++i) {
+      const clap_event_header* event = pr->in_events->get(pr->in_events, i);
+      if (!isParamValue(event)) continue;
+      const uint32_t at = event->time < frames ? event->time : frames;
+      if (at > done) {
+        runPiece(in, out, done, at);
+        done = at;
+      }
+      applyParamValue(*reinterpret_cast<const clap_event_param_value*>(event));
+    }
+    if (frames > done) runPiece(in, out, done, frames);
+    if (haveAudio) pr->audio_outputs[0].constant_mask = 0;
+    reportTail();
+    return CLAP_PROCESS_CONTINUE;
+  }
+
+  // --- Extensions ---
+
+  const void* extension(const char* id) {
+    if (!id) return nullptr;
+    if (std::strcmp(id, kClapExtAudioPorts) == 0) return &kAudioPorts;
+    if (std::strcmp(id, kClapExtParams) == 0) return &kParams;
+    if (std::strcmp(id, kClapExtLatency) == 0) return &kLatency;
+    if (std::strcmp(id, kClapExtTail) == 0) return &kTail;
+    if (std::strcmp(id, kClapExtRender) == 0) return &kRender;
+    return nullptr;
+  }
+
+  static bool portInfo(uint32_t index, bool isInput, clap_audio_port_info* info) {
+    if (index != 0 || !info) return false;
+    std::memset(info, 0, sizeof *info);
+    info->id = 0;
+    std::snprintf(info->name, sizeof info->name, "%s", isInput ? "Main In" : "Main Out");
+    info->flags = CLAP_AUDIO_PORT_IS_MAIN;
+    info->channel_count = 2;
+    info->port_type = kClapPortStereo;
+    info->in_place_pair = 0;  // the output of the same id may share the input's buffers
+    return true;
+  }
+
+  bool paramValue(clap_id id, double* value) const {
+    if (!value || !isClapParamId(id)) return false;
+    *value = id == kClapBypassId ? (engine.bypassed() ? 1.0 : 0.0) : engine.parameter(int(id));
+    return true;
+  }
+
+  // The host calls flush instead of process: on the audio thread while active, on the main
+  // thread otherwise. This edition has nothing of its own to report yet.
+  void flush(const clap_input_events* in) {
+    if (isActive() ? !onAudioThread() : !onMainThread()) return;
+    applyEvents(in);
+    if (isActive()) reportTail();
+  }
+
+  uint32_t tail() const { return engine.tailFrames(); }
+
+ private:
+  bool isActive() const { return active.load(std::memory_order_acquire); }
+
+  bool onMainThread() const { return !threadCheck || threadCheck->is_main_thread(host); }
+  bool onAudioThread() const { return !threadCheck || threadCheck->is_audio_thread(host); }
+
+  static bool stereoChannels(const clap_audio_buffer* buffers, uint32_t count, float* (&ch)[2]) {
+    if (!buffers || count < 1 || buffers[0].channel_count < 2 || !buffers[0].data32) return false;
+    ch[0] = buffers[0].data32[0];
+    ch[1] = buffers[0].data32[1];
+    return ch[0] && ch[1];
+  }
+
+  static uint32_t eventCount(const clap_input_events* list) {
+    return list && list->size && list->get ? list->size(list) : 0;
+  }
+
+  // Only the core space's parameter values concern the effect; anything else, of any size, is
+  // passed over unread.
+  static bool isParamValue(const clap_event_header* e) {
+    return e && e->space_id == kClapCoreEventSpaceId && e->type == CLAP_EVENT_PARAM_VALUE &&
+           e->size >= sizeof(clap_event_param_value);
+  }
+
+  void applyParamValue(const clap_event_param_value& e) {
+    if (!isClapParamId(e.param_id)) return;
+    const int value = clapValueToInt(e.param_id, e.value);
+    switch (e.param_id) {
+      case kParamLowFreq:
+      case kParamLowQ:
+      case kParamHighFreq:
+      case kParamHighQ:
+      case kParamMix:
+      case kClapBypassId:
+        tailMayChange = true;
+        break;
+      default:
+        break;
+    }
+    if (e.param_id == kClapBypassId)
+      engine.setBypass(value != 0);
+    else
+      engine.setParameter(int(e.param_id), value);
+  }
+
+  void applyEvents(const clap_input_events* list) {
+    const uint32_t count = eventCount(list);
+    for (uint32_t i = 0; i < count; ++i) {
+      const clap_event_header* event = list->get(list, i);
+      if (isParamValue(event))
+        applyParamValue(*reinterpret_cast<const clap_event_param_value*>(event));
+    }
+  }
+
+  // The host hears of a new tail from the audio thread, where the change was applied.
+  void reportTail() {
+    if (!tailMayChange) return;
+    tailMayChange = false;
+    const uint32_t now = engine.tailFrames();
+    if (now == reportedTail) return;
+    reportedTail = now;
+    if (hostTail) hostTail->changed(host);
+  }
+
+  void runPiece(float* const (&in)[2], float* const (&out)[2], uint32_t from, uint32_t to) {
+    float* const pieceIn[2] = {in[0] + from, in[1] + from};
+    float* const pieceOut[2] = {out[0] + from, out[1] + from};
+    engine.process(pieceIn, pieceOut, to - from);
+  }
+
+  static const clap_plugin_audio_ports kAudioPorts;
+  static const clap_plugin_params kParams;
+  static const clap_plugin_latency kLatency;
+  static const clap_plugin_tail kTail;
+  static const clap_plugin_render kRender;
+
+  clap_plugin plugin{};
+  const clap_host* host;
+  const clap_host_thread_check* threadCheck = nullptr;
+  const clap_host_tail* hostTail = nullptr;
+  bool initialized = false;
+  // Audio thread while active (main thread in activate): the tail the host was last told of.
+  uint32_t reportedTail = 0;
+  bool tailMayChange = false;
+  std::atomic<bool> active{false};
+  std::atomic<bool> processing{false};
+  ClapEngine engine;
+};
+
+const clap_plugin_audio_ports WahwahClap::kAudioPorts = {
+    [](const clap_plugin* p, bool) CLAP_CALL -> uint32_t { return self(p) ? 1 : 0; },
+    [](const clap_plugin* p, uint32_t index, bool isInput, clap_audio_port_info* info)
+        CLAP_CALL { return self(p) && portInfo(index, isInput, info); }};
+
+const clap_plugin_params WahwahClap::kParams = {
+    [](const clap_plugin* p) CLAP_CALL -> uint32_t { return self(p) ? kClapParamCount : 0; },
+    [](const clap_plugin* p, uint32_t index, clap_param_info* info)
+        CLAP_CALL { return self(p) && info && clapParamInfo(index, *info); },
+    [](const clap_plugin* p, clap_id id, double* value)
+        CLAP_CALL { return self(p) && self(p)->paramValue(id, value); },
+    [](const clap_plugin* p, clap_id id, double value, char* text, uint32_t size)
+        CLAP_CALL { return self(p) && clapValueToText(id, value, text, size); },
+    [](const clap_plugin* p, clap_id id, const char* text, double* value)
+        CLAP_CALL { return self(p) && value && clapTextToValue(id, text, *value); },
+    [](const clap_plugin* p, const clap_input_events* in, const clap_output_events*) CLAP_CALL {
+      if (self(p)) self(p)->flush(in);
+    }};
+
+const clap_plugin_latency WahwahClap::kLatency = {[](const clap_plugin*)
+                                                      CLAP_CALL -> uint32_t { return 0; }};
+
+const clap_plugin_tail WahwahClap::kTail = {
+    [](const clap_plugin* p) CLAP_CALL -> uint32_t { return self(p) ? self(p)->tail() : 0; }};
+
+// The engine has no hard real-time needs and renders offline exactly as in real time.
+const clap_plugin_render WahwahClap::kRender = {
+    [](const clap_plugin*) CLAP_CALL { return false; },
+    [](const clap_plugin* p, clap_plugin_render_mode mode) CLAP_CALL {
+      return self(p) && (mode == CLAP_RENDER_REALTIME || mode == CLAP_RENDER_OFFLINE);
+    }};
+
+}  // namespace
+
+const clap_plugin_descriptor kWahwahClapDescriptor = {
+    kClapVersion,
+    "com.palvero.kvwahwah",
+    "kv:Wahwah",
+    "Palvero",
+    "",
+    "",
+    "",
+    KV_WAHWAH_VERSION,
+    "Stereo wah-wah: a resonant band-pass swept by hand, by tempo or by the input's envelope",
+    kFeatures};
+
+const clap_plugin* createWahwahClap(const clap_host* host) {
+  if (!host) return nullptr;
+  // No exception may reach the host: an instance that cannot be made is null.
+  try {
+    return (new WahwahClap(host))->clapPlugin();
+  } catch (...) {
+    return nullptr;
+  }
+}

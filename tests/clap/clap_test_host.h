@@ -1,0 +1,113 @@
+// A strict CLAP host for tests: loads a library the way hosts do, offers the thread check and
+// the host parameter extension, runs the audio-thread calls on a thread of their own and records
+// every call the plug-in makes to it, with the thread it came on.
+#pragma once
+
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "clap_api.h"
+
+namespace claphost {
+
+// A shared library and its symbols (LoadLibrary / dlopen).
+class Library {
+ public:
+  explicit Library(const std::string& path);
+  ~Library();
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  bool loaded() const { return handle != nullptr; }
+  void* symbol(const char* name) const;
+
+ private:
+  void* handle = nullptr;
+};
+
+// The folder of the plug-in libraries under test: beside the test program.
+std::string pluginPath(const char* fileName);
+
+// One thread that runs what it is given, one job at a time, and waits for it: the audio thread.
+class AudioThread {
+ public:
+  AudioThread();
+  ~AudioThread();
+  void run(const std::function<void()>& job);
+  std::thread::id id() const { return worker.get_id(); }
+
+ private:
+  void loop();
+  std::mutex mutex;
+  std::condition_variable wake, finished;
+  const std::function<void()>* pending = nullptr;
+  bool quit = false;
+  std::thread worker;
+};
+
+struct HostCall {
+  std::string what;  // "get_extension:clap.params", "request_flush", ...
+  bool onMainThread;
+  bool onAudioThread;
+};
+
+class Host {
+ public:
+  Host();
+  const clap_host* clapHost() const { return &host; }
+  bool offerThreadCheck = true;
+  std::vector<HostCall> calls;
+  std::thread::id mainThread;
+  AudioThread audio;
+
+ private:
+  void record(const char* what, const char* detail = "");
+  clap_host host{};
+  clap_host_thread_check threadCheck{};
+  clap_host_params params{};
+  clap_host_tail tail{};
+  std::mutex callsMutex;
+};
+
+// An input event list over prepared events of any kind (each stored whole, in order).
+class InputEvents {
+ public:
+  InputEvents();
+  void add(const void* event, uint32_t size);
+  void addParam(uint32_t time, clap_id id, double value);
+  const clap_input_events* list() const { return &events; }
+  size_t count() const { return offsets.size(); }
+
+ private:
+  std::vector<unsigned char> storage;  // 8-aligned records
+  std::vector<size_t> offsets;
+  clap_input_events events{};
+};
+
+// An output list that keeps what the plug-in pushes.
+class OutputEvents {
+ public:
+  OutputEvents();
+  const clap_output_events* list() const { return &events; }
+  std::vector<std::vector<unsigned char>> pushed;
+
+ private:
+  clap_output_events events{};
+};
+
+// A stereo block for process(): separate input and output channels, or the same for in-place.
+struct StereoBlock {
+  StereoBlock(std::vector<float>* in, std::vector<float>* out, uint32_t offset, uint32_t frames);
+  StereoBlock(const StereoBlock&) = delete;  // the records point into the block itself
+  StereoBlock& operator=(const StereoBlock&) = delete;
+  float* inCh[2];
+  float* outCh[2];
+  clap_audio_buffer input{};
+  clap_audio_buffer output{};
+  clap_process process{};
+};
+
+}  // namespace claphost

@@ -1,0 +1,78 @@
+// The CLAP plug-in's audio thread allocates nothing: every operator new in this program is
+// counted while blocks with parameter changes of every kind, bypass, odd sizes, reset and flush
+// go through the plug-in's process call.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+#include "clap_test_host.h"
+#include "parameters.h"
+#include "wahwah_clap.h"
+
+namespace {
+std::atomic<long> gAllocations{0};
+}
+
+void* operator new(std::size_t size) {
+  ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+using claphost::InputEvents;
+using claphost::StereoBlock;
+
+TEST(ClapRealtime, ProcessingAllocatesNothing) {
+  // A host that offers no extension: nothing of the host's own runs inside the count.
+  clap_host host{};
+  host.clap_version = kClapVersion;
+  host.get_extension = [](const clap_host*, const char*)
+                           CLAP_CALL -> const void* { return nullptr; };
+  const clap_plugin* plugin = createWahwahClap(&host);
+  ASSERT_NE(plugin, nullptr);
+  ASSERT_GT(gAllocations.load(), 0);  // the count sees the instance being made
+  ASSERT_TRUE(plugin->init(plugin));
+  ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 4096));
+  ASSERT_TRUE(plugin->start_processing(plugin));
+  auto params =
+      static_cast<const clap_plugin_params*>(plugin->get_extension(plugin, "clap.params"));
+  ASSERT_NE(params, nullptr);
+
+  std::vector<float> in[2], out[2];
+  for (int c = 0; c < 2; ++c) {
+    in[c].assign(4096, 0.25f);
+    out[c].assign(4096, 0.0f);
+  }
+  std::vector<InputEvents> lists(kNumParams + 1);
+  for (int i = 0; i <= kNumParams; ++i) {
+    const bool bypass = i == kNumParams;
+    const clap_id id = static_cast<clap_id>(i);
+    InputEvents& list = lists[static_cast<size_t>(i)];
+    list.addParam(0, id, bypass ? 0 : kParams[i].minimum);
+    list.addParam(3, id, bypass ? 1 : kParams[i].maximum());
+    list.addParam(100, id, bypass ? 0 : kParams[i].defaultInt);
+  }
+  const long before = gAllocations.load();
+  for (uint32_t frames : {1u, 7u, 64u, 513u, 4096u, 0u}) {
+    for (const InputEvents& events : lists) {
+      StereoBlock block(in, out, 0, frames);
+      block.process.in_events = events.list();
+      EXPECT_EQ(plugin->process(plugin, &block.process), CLAP_PROCESS_CONTINUE);
+      params->flush(plugin, events.list(), nullptr);
+    }
+  }
+  plugin->reset(plugin);
+  EXPECT_EQ(gAllocations.load(), before);
+  plugin->stop_processing(plugin);
+  plugin->deactivate(plugin);
+  plugin->destroy(plugin);
+}
+
+}  // namespace
