@@ -2,20 +2,16 @@
 # plug-in's class identifier and the files generated from it.
 
 # The identifier comes from the preset library's header, so the plug-in, its registry entries and
-# the factory preset file cannot disagree. Until that header exists the same value stands here.
+# the factory preset file cannot disagree.
 function(wahwah_class_id out_var source_dir)
-  set(id "{6E0C4B7A-93D2-4F51-A8E6-2B7D5C19F043}")
   set(header "${source_dir}/presets/class_id.h")
-  if(EXISTS "${header}")
-    file(READ "${header}" text)
-    string(REGEX MATCH "{[0-9A-Fa-f]+-[0-9A-Fa-f]+-[0-9A-Fa-f]+-[0-9A-Fa-f]+-[0-9A-Fa-f]+}" found "${text}")
-    string(LENGTH "${found}" length)
-    if(NOT length EQUAL 38)
-      message(FATAL_ERROR "${header} holds no class identifier in registry form")
-    endif()
-    set(id "${found}")
+  file(READ "${header}" text)
+  string(REGEX MATCH "{[0-9A-Fa-f]+-[0-9A-Fa-f]+-[0-9A-Fa-f]+-[0-9A-Fa-f]+-[0-9A-Fa-f]+}" found "${text}")
+  string(LENGTH "${found}" length)
+  if(NOT length EQUAL 38)
+    message(FATAL_ERROR "${header} holds no class identifier in registry form")
   endif()
-  set(${out_var} "${id}" PARENT_SCOPE)
+  set(${out_var} "${found}" PARENT_SCOPE)
 endfunction()
 
 # The product version, from the top-level project() line.
