@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 logs=${1:-$root/build/test-logs}
 jobs=${JOBS:-$(nproc)}
-export WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. scripts/wine-env.sh
 mkdir -p "$logs"
 "$root/cmake/wine-run.sh" cmd.exe /c exit >/dev/null 2>&1
 wineserver -p
