@@ -52,10 +52,11 @@ inline constexpr ControlPlace kControlPlaces[] = {
     {ControlKind::Slider, 10016, 355, 86, 18, 152, true, 136, 0},  // vertical
     {ControlKind::ClipLamp, 10600, 343, 262, 12, 9, false, 0, 0},
     {ControlKind::ClipLamp, 10601, 373, 262, 12, 9, false, 0, 0},
-    {ControlKind::Meter, 10024, 343, 89, 12, 144, true, 132, 133},  // left level
-    {ControlKind::Meter, 10025, 373, 89, 12, 144, true, 132, 133},  // right level
+    {ControlKind::Meter, 10024, 343, 89, 12, 144, true, 132, 133},    // left level
+    {ControlKind::Meter, 10025, 373, 89, 12, 144, true, 132, 133},    // right level
     {ControlKind::StaticText, 10026, 338, 250, 52, 11, false, 0, 0},  // peak display
 };
 
-inline constexpr int kNumControls = static_cast<int>(sizeof kControlPlaces / sizeof kControlPlaces[0]);
+inline constexpr int kNumControls =
+    static_cast<int>(sizeof kControlPlaces / sizeof kControlPlaces[0]);
 static_assert(kNumControls == 36, "the editor has 36 controls");
