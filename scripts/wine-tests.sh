@@ -12,10 +12,7 @@ mkdir -p "$logs"
 wineserver -p
 status=0
 for preset in win32 win64; do
-  # A Wine test that fails is run once more: the answering of popup menus can, rarely, miss a
-  # menu that Wine shows late (seen once in ModalUiTest.MenuChoicesThroughSubmenusAndOutline).
-  # A real fault fails both times; the log keeps the first failure.
-  ctest --preset "$preset" -j "$jobs" --repeat until-pass:2 2>&1 | tee "$logs/$preset.log"
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$logs/$preset.log"
   [ "${PIPESTATUS[0]}" = 0 ] || status=1
 done
 wineserver -k
