@@ -483,6 +483,10 @@ CLAP_SIZE(clap_host_params, 12, 24);
 CLAP_SIZE(clap_istream, 8, 16);
 CLAP_SIZE(clap_ostream, 8, 16);
 CLAP_SIZE(clap_plugin_state, 8, 16);
+CLAP_LAYOUT(clap_plugin_state, load, 4, 8);
+CLAP_SIZE(clap_host_state, 4, 8);
+CLAP_LAYOUT(clap_istream, read, 4, 8);
+CLAP_LAYOUT(clap_ostream, write, 4, 8);
 CLAP_SIZE(clap_plugin_render, 8, 16);
 CLAP_SIZE(clap_host_thread_check, 8, 16);
 

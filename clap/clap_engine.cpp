@@ -1,7 +1,9 @@
 #include "clap_engine.h"
 
 #include <cmath>
+#include <utility>
 
+#include "effect_state.h"
 #include "wah_engine.h"
 #include "wahwah_effect.h"
 
@@ -32,7 +34,7 @@ double bandDecaySamples(double freq, int qTenths, double rate) {
 
 // No host behind the effect: the CLAP plug-in answers the host itself, and a null callback
 // makes every call the effect would make to a VST 2 host answer 0.
-ClapEngine::ClapEngine() : effect(new WahwahEffect(nullptr)) {}
+ClapEngine::ClapEngine() : effect(new WahwahEffect(nullptr)), presetName(kDefaultProgramName) {}
 
 ClapEngine::~ClapEngine() = default;
 
@@ -71,4 +73,19 @@ uint32_t ClapEngine::tailFrames() const {
   const double tone = decaySamples(std::fabs((t - 1.0) / (t + 1.0)));
   const double total = std::ceil(band + tone);
   return total < 2147483647.0 ? static_cast<uint32_t>(total) : 2147483647u;
+}
+
+void ClapEngine::capture(PluginStateData& state) const {
+  captureEffectState(*effect, state);
+  state.presetBank = presetBank;
+  state.presetName = presetName;
+}
+
+void ClapEngine::restore(const PluginStateData& state) {
+  // The copies are made first: if one cannot be, nothing has changed yet.
+  std::string bank = state.presetBank;
+  std::string name = state.presetName;
+  restoreEffectState(*effect, state);
+  presetBank = std::move(bank);
+  presetName = std::move(name);
 }

@@ -5,6 +5,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+
+#include "plugin_state.h"
 
 class WahwahEffect;
 
@@ -34,6 +37,14 @@ class ClapEngine {
   // parameters at the prepared rate (0 when bypassed or fully dry).
   uint32_t tailFrames() const;
 
+  // Main thread, active or not: the saved state, and taking one. What is restored reaches the
+  // audio thread through the engine's atomics, on its next block.
+  void capture(PluginStateData& state) const;
+  void restore(const PluginStateData& state);
+
  private:
   std::unique_ptr<WahwahEffect> effect;
+  // The preset's bank and name in full, as the state carries them (main thread).
+  std::string presetBank;
+  std::string presetName;
 };

@@ -13,11 +13,6 @@ constexpr const char* kBypassNames[2] = {"Off", "On"};
 int minimumOf(clap_id id) { return id == kClapBypassId ? 0 : kParams[id].minimum; }
 int maximumOf(clap_id id) { return id == kClapBypassId ? 1 : kParams[id].maximum(); }
 
-int decimalsOf(clap_id id) {
-  const ParamDisplay d = kParams[id].display;
-  return d == ParamDisplay::Tenths || d == ParamDisplay::SignedTenths ? 1 : 0;
-}
-
 bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -108,6 +103,6 @@ bool clapTextToValue(clap_id id, const char* text, double& value) {
     return true;
   }
   if (!startsWithNumber(text)) return false;
-  value = clampInt(id, parseDecimal(text, decimalsOf(id)));
+  value = clampInt(id, parseDecimal(text, paramDecimals(static_cast<int>(id))));
   return true;
 }

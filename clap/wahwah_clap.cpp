@@ -4,17 +4,21 @@
 //
 // Threads, as the interface assigns them: init, activate, deactivate, destroy, get_extension and
 // the parameter descriptions on the main thread; start_processing, stop_processing, reset and
-// process on the audio thread; flush on the audio thread while active, else on the main thread.
+// process on the audio thread; flush on the audio thread while active, else on the main thread;
+// state save and load on the main thread, active or not.
 // Where the host offers its thread check, a call on the wrong thread is refused.
 #include "wahwah_clap.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "clap_engine.h"
 #include "clap_params.h"
+#include "clap_stream.h"
 #include "parameters.h"
+#include "plugin_state.h"
 
 #ifndef KV_WAHWAH_VERSION
 #error "the build gives the product version"
@@ -71,6 +75,8 @@ class WahwahClap {
         threadCheck = nullptr;
       hostTail = static_cast<const clap_host_tail*>(host->get_extension(host, kClapExtTail));
       if (hostTail && !hostTail->changed) hostTail = nullptr;
+      hostParams = static_cast<const clap_host_params*>(host->get_extension(host, kClapExtParams));
+      if (hostParams && !hostParams->rescan) hostParams = nullptr;
     }
     initialized = true;
     return true;
@@ -82,6 +88,7 @@ class WahwahClap {
     engine.prepare(rate, maxFrames);
     reportedTail = engine.tailFrames();
     tailMayChange = false;
+    stateLoaded.store(false, std::memory_order_relaxed);
     active.store(true, std::memory_order_release);
     return true;
   }
@@ -153,6 +160,7 @@ class WahwahClap {
     if (std::strcmp(id, kClapExtLatency) == 0) return &kLatency;
     if (std::strcmp(id, kClapExtTail) == 0) return &kTail;
     if (std::strcmp(id, kClapExtRender) == 0) return &kRender;
+    if (std::strcmp(id, kClapExtState) == 0) return &kState;
     return nullptr;
   }
 
@@ -183,6 +191,27 @@ class WahwahClap {
   }
 
   uint32_t tail() const { return engine.tailFrames(); }
+
+  bool saveState(const clap_ostream* stream) {
+    if (!initialized || !onMainThread()) return false;
+    PluginStateData data;
+    engine.capture(data);
+    const std::vector<uint8_t> bytes = writePluginState(data);
+    return clapWriteAll(stream, bytes.data(), bytes.size());
+  }
+
+  // Nothing changes until the whole state has been read and found sound.
+  bool loadState(const clap_istream* stream) {
+    if (!initialized || !onMainThread()) return false;
+    const std::vector<uint8_t> bytes = clapReadPluginState(stream);
+    PluginStateData data;
+    if (bytes.empty() || !readPluginState(bytes.data(), bytes.size(), data)) return false;
+    engine.restore(data);
+    // The tail is the audio thread's to report; while inactive, activation measures it afresh.
+    stateLoaded.store(true, std::memory_order_release);
+    if (hostParams) hostParams->rescan(host, CLAP_PARAM_RESCAN_VALUES);
+    return true;
+  }
 
  private:
   bool isActive() const { return active.load(std::memory_order_acquire); }
@@ -240,6 +269,7 @@ class WahwahClap {
 
   // The host hears of a new tail from the audio thread, where the change was applied.
   void reportTail() {
+    if (stateLoaded.exchange(false, std::memory_order_acquire)) tailMayChange = true;
     if (!tailMayChange) return;
     tailMayChange = false;
     const uint32_t now = engine.tailFrames();
@@ -259,17 +289,21 @@ class WahwahClap {
   static const clap_plugin_latency kLatency;
   static const clap_plugin_tail kTail;
   static const clap_plugin_render kRender;
+  static const clap_plugin_state kState;
 
   clap_plugin plugin{};
   const clap_host* host;
   const clap_host_thread_check* threadCheck = nullptr;
   const clap_host_tail* hostTail = nullptr;
+  const clap_host_params* hostParams = nullptr;
   bool initialized = false;
   // Audio thread while active (main thread in activate): the tail the host was last told of.
   uint32_t reportedTail = 0;
   bool tailMayChange = false;
   std::atomic<bool> active{false};
   std::atomic<bool> processing{false};
+  // Set by a load on the main thread, taken by the audio thread: values changed under it.
+  std::atomic<bool> stateLoaded{false};
   ClapEngine engine;
 };
 
@@ -303,6 +337,23 @@ const clap_plugin_render WahwahClap::kRender = {
     [](const clap_plugin*) CLAP_CALL { return false; },
     [](const clap_plugin* p, clap_plugin_render_mode mode) CLAP_CALL {
       return self(p) && (mode == CLAP_RENDER_REALTIME || mode == CLAP_RENDER_OFFLINE);
+    }};
+
+// The state's bytes are allocated: a failed allocation fails the call rather than reach the host.
+const clap_plugin_state WahwahClap::kState = {
+    [](const clap_plugin* p, const clap_ostream* stream) CLAP_CALL {
+      try {
+        return self(p) && self(p)->saveState(stream);
+      } catch (...) {
+        return false;
+      }
+    },
+    [](const clap_plugin* p, const clap_istream* stream) CLAP_CALL {
+      try {
+        return self(p) && self(p)->loadState(stream);
+      } catch (...) {
+        return false;
+      }
     }};
 
 }  // namespace

@@ -10,12 +10,23 @@ namespace {
 // Lives as long as the library: the host may keep the pointer.
 ERect gEditorRect = {0, 0, static_cast<int16_t>(kEditorHeight), static_cast<int16_t>(kEditorWidth)};
 
-int clampToRange(int param, int64_t value) {
-  const ParamInfo& p = kParams[param];
-  if (value < p.minimum) return p.minimum;
-  if (value > p.maximum()) return p.maximum();
-  return static_cast<int>(value);
+constexpr bool placedAs(int id, ControlKind kind) {
+  for (const ControlPlace& p : kControlPlaces)
+    if (p.id == id) return p.kind == kind;
+  return false;
 }
+
+constexpr bool parameterControlsPlaced() {
+  for (const ParamInfo& p : kParams) {
+    const ParamControls& c = p.controls;
+    const ControlKind box = c.box == kIdMode ? ControlKind::PushButton : ControlKind::Edit;
+    if (!placedAs(c.box, box)) return false;
+    if (c.slider != kNoControl && !placedAs(c.slider, ControlKind::Slider)) return false;
+  }
+  return true;
+}
+
+static_assert(parameterControlsPlaced(), "every parameter's box and slider are in the layout");
 
 }  // namespace
 
@@ -245,8 +256,18 @@ void WahwahEditorCore::timerTick() {
   showText(kIdPeakDisplay, text);
 }
 
-void WahwahEditorCore::captureDataString(char* text, size_t size) const {
-  int values[kNumParams];
+void WahwahEditorCore::applyParameterInts(const int32_t (&values)[kNumParams]) {
+  beginPresetChange();
+  for (int i = 0; i < kNumParams; ++i) setParameterFromControl(kParamBoxIds[i], values[i]);
+  refreshControls(0);
+}
+
+void WahwahEditorCore::captureParameterInts(int32_t (&values)[kNumParams]) const {
   for (int i = 0; i < kNumParams; ++i) values[i] = getControlValue(kParamBoxIds[i]);
+}
+
+void WahwahEditorCore::captureDataString(char* text, size_t size) const {
+  int32_t values[kNumParams];
+  captureParameterInts(values);
   formatDataString(values, text, size);
 }

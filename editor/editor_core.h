@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 
 #include "aeff_editor.h"
 #include "editor_tables.h"
@@ -49,6 +50,12 @@ class WahwahEditorCore : public AEffEditor {
 
   // One tick of the window's timer.
   void timerTick();
+
+  // A preset's 14 parameter integers as one change of the user's: one Undo returns to the
+  // settings before them, each value is brought into its range and recorded by the host.
+  void applyParameterInts(const int32_t (&values)[kNumParams]);
+  // The 14 parameter integers as the controls show them.
+  void captureParameterInts(int32_t (&values)[kNumParams]) const;
 
   // The captured data string of the current parameters.
   void captureDataString(char* text, size_t size) const;

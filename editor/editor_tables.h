@@ -1,30 +1,14 @@
 // The editor's data: which parameter each control edits, how each parameter's controls are
 // rewritten, which controls the mode enables, the sliders' set-up and the command identifiers.
-// Everything the window procedure and the refresh walk is here, once.
+// The parameter rows in parameters.h hold all of it per parameter; the tables here are views of
+// those rows in the orders the window procedure and the refresh walk them.
 #pragma once
+
+#include <array>
+#include <cstddef>
 
 #include "controls/control_messages.h"
 #include "parameters.h"
-
-// Control identifiers the code names directly.
-enum EditorControlId : int {
-  kIdMode = 10000,
-  kIdWahBox = 10001,
-  kIdWahSlider = 10002,
-  kIdPositionMeter = 10023,
-  kIdLevelMeterL = 10024,
-  kIdLevelMeterR = 10025,
-  kIdPeakDisplay = 10026,
-  kIdBypass = 10110,
-  kIdUndo = 10111,
-  kIdSetup = 10112,
-  kIdSetupMenu = 10113,
-  kIdReset = 10114,
-  kIdPresets = 10115,
-  kIdHelp = 10116,
-  kIdClipL = 10600,
-  kIdClipR = 10601,
-};
 
 // Setup menu commands.
 enum SetupMenuCommand : int {
@@ -42,31 +26,14 @@ struct ControlParam {
   int param;
 };
 
-// Every parameter control; a parameter with a slider and a box has one entry for each.
-inline constexpr ControlParam kControlParams[] = {
-    {10000, kParamMode},      {10001, kParamWah},      {10002, kParamWah},
-    {10003, kParamLowFreq},   {10004, kParamLowFreq},  {10005, kParamLowQ},
-    {10006, kParamLowGain},   {10007, kParamHighFreq}, {10008, kParamHighFreq},
-    {10009, kParamHighQ},     {10010, kParamHighGain}, {10011, kParamTempo},
-    {10012, kParamTempo},     {10013, kParamAttack},   {10014, kParamAttack},
-    {10019, kParamRelease},   {10020, kParamRelease},  {10015, kParamThreshold},
-    {10016, kParamThreshold}, {10021, kParamOutput},   {10022, kParamOutput},
-    {10027, kParamMix},       {10028, kParamMix},
-};
-
-// The parameter a control edits, -1 for a control without one.
-constexpr int paramOfControl(int id) {
-  for (const ControlParam& c : kControlParams)
-    if (c.id == id) return c.param;
-  return -1;
-}
-
-// The box (or, for Mode, the button) of each parameter in index order: the controls Reset sets
-// and whose values make up a captured data string.
-inline constexpr int kParamBoxIds[kNumParams] = {10000, 10001, 10003, 10005, 10006, 10007, 10009,
-                                                 10010, 10011, 10013, 10019, 10015, 10021, 10027};
-
 enum class ValueForm { ModeName, Integer, Tenths };
+
+// A box shows both tenths forms alike: the sign comes with the number.
+constexpr ValueForm valueFormOf(ParamDisplay display) {
+  return display == ParamDisplay::ModeName  ? ValueForm::ModeName
+         : display == ParamDisplay::Integer ? ValueForm::Integer
+                                            : ValueForm::Tenths;
+}
 
 struct RefreshGroup {
   int key;  // the identifier whose change rewrites this group at once
@@ -76,40 +43,9 @@ struct RefreshGroup {
   ValueForm form;
 };
 
-inline constexpr RefreshGroup kRefreshGroups[] = {
-    {10000, kParamMode, 0, 10000, ValueForm::ModeName},
-    {10002, kParamWah, 10002, 10001, ValueForm::Integer},
-    {10003, kParamLowFreq, 10004, 10003, ValueForm::Integer},
-    {10005, kParamLowQ, 0, 10005, ValueForm::Tenths},
-    {10006, kParamLowGain, 0, 10006, ValueForm::Tenths},
-    {10007, kParamHighFreq, 10008, 10007, ValueForm::Integer},
-    {10009, kParamHighQ, 0, 10009, ValueForm::Tenths},
-    {10010, kParamHighGain, 0, 10010, ValueForm::Tenths},
-    {10012, kParamTempo, 10012, 10011, ValueForm::Integer},
-    {10014, kParamAttack, 10014, 10013, ValueForm::Integer},
-    {10020, kParamRelease, 10020, 10019, ValueForm::Integer},
-    {10022, kParamOutput, 10022, 10021, ValueForm::Tenths},
-    {10016, kParamThreshold, 10016, 10015, ValueForm::Tenths},
-    {10028, kParamMix, 10028, 10027, ValueForm::Integer},
-};
-
-// Decimals a typed value is read with: the tenths boxes take one.
-constexpr int decimalsOfBox(int id) {
-  for (const RefreshGroup& g : kRefreshGroups)
-    if (g.box == id) return g.form == ValueForm::Tenths ? 1 : 0;
-  return 0;
-}
-
 struct ModeEnabled {
   int id;
   int mode;  // the control is enabled only in this mode
-};
-
-// In the order the refresh enables them.
-inline constexpr ModeEnabled kModeControls[] = {
-    {10011, kModeAuto},      {10012, kModeAuto},      {10013, kModeTriggered},
-    {10014, kModeTriggered}, {10019, kModeTriggered}, {10020, kModeTriggered},
-    {10015, kModeTriggered}, {10016, kModeTriggered},
 };
 
 struct SliderSetup {
@@ -120,14 +56,138 @@ struct SliderSetup {
   int defaultValue;  // set by a double-click
 };
 
-// In the order the ranges are set after all controls exist.
-inline constexpr SliderSetup kSliderSetups[] = {
-    {10002, 0, 100, 10, false, 50},      {10012, 1, 300, 20, false, 120},
-    {10016, -600, 0, 60, false, -200},   {10014, 10, 1000, 50, true, 200},
-    {10020, 10, 2000, 100, true, 300},   {10022, 0, 360, 30, false, 120},
-    {10008, 100, 4000, 500, true, 2020}, {10004, 100, 4000, 500, true, 784},
-    {10028, 0, 100, 10, false, 100},
+namespace editor_tables {
+
+// The order the refresh rewrites the parameters in: Output goes before Threshold.
+inline constexpr int kRefreshOrder[kNumParams] = {
+    kParamMode,     kParamWah,    kParamLowFreq,   kParamLowQ,  kParamLowGain,
+    kParamHighFreq, kParamHighQ,  kParamHighGain,  kParamTempo, kParamAttack,
+    kParamRelease,  kParamOutput, kParamThreshold, kParamMix,
 };
+
+// The order the sliders' ranges are set in after all controls exist.
+inline constexpr int kSliderOrder[] = {
+    kParamWah,    kParamTempo,    kParamThreshold, kParamAttack, kParamRelease,
+    kParamOutput, kParamHighFreq, kParamLowFreq,   kParamMix,
+};
+
+constexpr bool hasSlider(int param) { return kParams[param].controls.slider != kNoControl; }
+
+constexpr size_t countIf(bool (*keep)(int)) {
+  size_t n = 0;
+  for (int i = 0; i < kNumParams; ++i)
+    if (keep(i)) ++n;
+  return n;
+}
+
+constexpr bool modeDependent(int param) {
+  return kParams[param].controls.enabledInMode != kAnyMode;
+}
+
+inline constexpr size_t kNumSliders = countIf(hasSlider);
+
+// Each parameter once in `order`, and no other.
+template <size_t N>
+constexpr bool coversOnce(const int (&order)[N], bool (*belongs)(int)) {
+  int seen[kNumParams] = {};
+  for (int param : order) {
+    if (!isParamIndex(param) || !belongs(param) || seen[param]++ != 0) return false;
+  }
+  return N == countIf(belongs);
+}
+
+constexpr bool anyParam(int) { return true; }
+
+static_assert(coversOnce(kRefreshOrder, anyParam), "the refresh rewrites every parameter once");
+static_assert(coversOnce(kSliderOrder, hasSlider), "every slider is set up once");
+
+constexpr std::array<ControlParam, kNumParams + kNumSliders> controlParams() {
+  std::array<ControlParam, kNumParams + kNumSliders> out{};
+  size_t n = 0;
+  for (int i = 0; i < kNumParams; ++i) {
+    out[n++] = {kParams[i].controls.box, i};
+    if (hasSlider(i)) out[n++] = {kParams[i].controls.slider, i};
+  }
+  return out;
+}
+
+constexpr std::array<int, kNumParams> paramBoxIds() {
+  std::array<int, kNumParams> out{};
+  for (int i = 0; i < kNumParams; ++i) out[static_cast<size_t>(i)] = kParams[i].controls.box;
+  return out;
+}
+
+constexpr std::array<RefreshGroup, kNumParams> refreshGroups() {
+  std::array<RefreshGroup, kNumParams> out{};
+  size_t n = 0;
+  for (int param : kRefreshOrder) {
+    const ParamControls& c = kParams[param].controls;
+    out[n++] = {c.refreshKey, param, c.slider, c.box, valueFormOf(kParams[param].display)};
+  }
+  return out;
+}
+
+// A slider and its box in each mode-dependent parameter, in parameter order.
+constexpr std::array<ModeEnabled, 2 * countIf(modeDependent)> modeControls() {
+  std::array<ModeEnabled, 2 * countIf(modeDependent)> out{};
+  size_t n = 0;
+  for (int i = 0; i < kNumParams; ++i) {
+    if (!modeDependent(i)) continue;
+    const ParamControls& c = kParams[i].controls;
+    out[n++] = {c.box, c.enabledInMode};
+    out[n++] = {c.slider, c.enabledInMode};
+  }
+  return out;
+}
+
+constexpr bool modeDependentHaveSliders() {
+  for (int i = 0; i < kNumParams; ++i)
+    if (modeDependent(i) && !hasSlider(i)) return false;
+  return true;
+}
+static_assert(modeDependentHaveSliders(), "the mode enables a box together with its slider");
+
+constexpr std::array<SliderSetup, kNumSliders> sliderSetups() {
+  std::array<SliderSetup, kNumSliders> out{};
+  size_t n = 0;
+  for (int param : kSliderOrder) {
+    const ParamInfo& p = kParams[param];
+    out[n++] = {p.controls.slider,      p.minimum,   p.maximum(), p.controls.sliderTicks,
+                p.controls.sliderAccel, p.defaultInt};
+  }
+  return out;
+}
+
+}  // namespace editor_tables
+
+// Every parameter control; a parameter with a slider and a box has one entry for each.
+inline constexpr auto kControlParams = editor_tables::controlParams();
+
+// The parameter a control edits, -1 for a control without one.
+constexpr int paramOfControl(int id) {
+  for (const ControlParam& c : kControlParams)
+    if (c.id == id) return c.param;
+  return -1;
+}
+
+// The box (or, for Mode, the button) of each parameter in index order: the controls Reset sets
+// and whose values make up a captured data string.
+inline constexpr auto kParamBoxIds = editor_tables::paramBoxIds();
+
+inline constexpr auto kRefreshGroups = editor_tables::refreshGroups();
+
+// Decimals a typed value is read with: the tenths boxes take one.
+constexpr int decimalsOfBox(int id) {
+  for (const RefreshGroup& g : kRefreshGroups)
+    if (g.box == id) return g.form == ValueForm::Tenths ? 1 : 0;
+  return 0;
+}
+
+// In the order the refresh enables them.
+inline constexpr auto kModeControls = editor_tables::modeControls();
+
+// In the order the ranges are set after all controls exist.
+inline constexpr auto kSliderSetups = editor_tables::sliderSetups();
 
 constexpr const SliderSetup* sliderSetupOf(int id) {
   for (const SliderSetup& s : kSliderSetups)
@@ -143,26 +203,26 @@ struct ControlStyle {
 
 inline constexpr unsigned kBoxLinear = VALEDIT_LINEAR | VALEDIT_RIGHTALIGN;
 inline constexpr ControlStyle kControlStyles[] = {
-    {10113, PUSHBTN_MENUARROW},
-    {10115, PUSHBTN_MENUARROW},
-    {10000, PUSHBTN_CYCLEMARK},
-    {10023, METER_MARKER},
-    {10001, kBoxLinear},
-    {10011, kBoxLinear},
-    {10013, VALEDIT_RIGHTALIGN},
-    {10019, VALEDIT_RIGHTALIGN},
-    {10007, VALEDIT_RIGHTALIGN},
-    {10009, kBoxLinear},
-    {10010, kBoxLinear},
-    {10003, VALEDIT_RIGHTALIGN},
-    {10005, kBoxLinear},
-    {10006, kBoxLinear},
-    {10027, kBoxLinear},
-    {10021, kBoxLinear},
-    {10015, kBoxLinear},
-    {10016, SLIDER_VERTICAL},
-    {10024, METER_VERTICAL | METER_BALLISTICS},
-    {10025, METER_VERTICAL | METER_BALLISTICS},
+    {kIdSetupMenu, PUSHBTN_MENUARROW},
+    {kIdPresets, PUSHBTN_MENUARROW},
+    {kIdMode, PUSHBTN_CYCLEMARK},
+    {kIdPositionMeter, METER_MARKER},
+    {kIdWahBox, kBoxLinear},
+    {kIdTempoBox, kBoxLinear},
+    {kIdAttackBox, VALEDIT_RIGHTALIGN},
+    {kIdReleaseBox, VALEDIT_RIGHTALIGN},
+    {kIdHighFreqBox, VALEDIT_RIGHTALIGN},
+    {kIdHighQBox, kBoxLinear},
+    {kIdHighGainBox, kBoxLinear},
+    {kIdLowFreqBox, VALEDIT_RIGHTALIGN},
+    {kIdLowQBox, kBoxLinear},
+    {kIdLowGainBox, kBoxLinear},
+    {kIdMixBox, kBoxLinear},
+    {kIdOutputBox, kBoxLinear},
+    {kIdThresholdBox, kBoxLinear},
+    {kIdThresholdSlider, SLIDER_VERTICAL},
+    {kIdLevelMeterL, METER_VERTICAL | METER_BALLISTICS},
+    {kIdLevelMeterR, METER_VERTICAL | METER_BALLISTICS},
 };
 
 constexpr unsigned styleOfControl(int id) {
@@ -178,8 +238,8 @@ struct ControlLabel {
 
 // The setup button's label follows the setup in use, the mode button's the mode.
 inline constexpr ControlLabel kButtonLabels[] = {
-    {10110, "Bypass"}, {10111, "Undo"},    {10113, ""},
-    {10114, "Reset"},  {10115, "Presets"}, {10116, "?"},
+    {kIdBypass, "Bypass"}, {kIdUndo, "Undo"},       {kIdSetupMenu, ""},
+    {kIdReset, "Reset"},   {kIdPresets, "Presets"}, {kIdHelp, "?"},
 };
 
 struct MeterRange {
@@ -187,6 +247,7 @@ struct MeterRange {
   int minimum, maximum;
 };
 
-inline constexpr MeterRange kMeterRanges[] = {{10023, 0, 1000}, {10024, -600, 0}, {10025, -600, 0}};
+inline constexpr MeterRange kMeterRanges[] = {
+    {kIdPositionMeter, 0, 1000}, {kIdLevelMeterL, -600, 0}, {kIdLevelMeterR, -600, 0}};
 
 inline constexpr const char* kInitialPeakText = "-Inf  -Inf";

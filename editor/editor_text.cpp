@@ -5,6 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "data_string.h"
+#include "text_util.h"
+
 namespace {
 
 constexpr int64_t kMagnitudeCap = int64_t{1} << 31;
@@ -14,9 +17,8 @@ int64_t saturatingPush(int64_t acc, int digit) {
   return next > kMagnitudeCap ? kMagnitudeCap : next;
 }
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
-}
+using presets::isBlank;
+
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
@@ -106,10 +108,9 @@ void formatPeakText(TextMeasure& measure, int left, int right, char* text, size_
   std::snprintf(text, size, "%s%*s%s", leftText, blanks, "", rightText);
 }
 
-void formatDataString(const int (&v)[kNumParams], char* text, size_t size) {
+void formatDataString(const int32_t (&values)[kNumParams], char* text, size_t size) {
   if (!text || size == 0) return;
-  std::snprintf(text, size, "%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d,%d", v[0], v[1], v[2], v[3],
-                v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11], v[12], v[13]);
+  std::snprintf(text, size, "%s", presets::formatDataString(values).c_str());
 }
 
 namespace {

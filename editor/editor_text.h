@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "controls/control_messages.h"
 #include "editor_tables.h"
@@ -34,7 +35,7 @@ class TextMeasure {
 void formatPeakText(TextMeasure& measure, int left, int right, char* text, size_t size);
 
 // The 14 integers as a preset data string.
-void formatDataString(const int (&values)[kNumParams], char* text, size_t size);
+void formatDataString(const int32_t (&values)[kNumParams], char* text, size_t size);
 
 // Reading the registry, under the local machine's root: a string value of a key (the default
 // value when `valueName` is null). False when the key or value cannot be read.

@@ -8,14 +8,15 @@
 #include <new>
 
 #include "plugin_module.h"
+#include "preset_capture.h"
 #include "resources/resource_ids.h"
+#include "win32_preset_services.h"
 
 namespace {
 
 const char* const kWindowClass = "kvWahwahWindowClass";
 constexpr UINT_PTR kMeterTimer = 1;
 constexpr UINT kMeterInterval = 75;
-constexpr UINT kPresetCapture = 0x0400 + 9876;  // the preset library's request
 
 // Focus frame insets (left, top, right, bottom) of the setup button and its menu arrow, which
 // sit side by side.
@@ -68,25 +69,12 @@ bool isValueBox(int id) {
 LPARAM imageParam(const RawImage* image) { return reinterpret_cast<LPARAM>(image); }
 WPARAM imageWParam(const RawImage* image) { return reinterpret_cast<WPARAM>(image); }
 
-// Registry values under the local machine's root, terminated whatever the stored data holds.
+// The preset library's registry reader: one set of rules for what a stored path may be.
 class Win32Registry final : public RegistryReader {
  public:
   bool readString(const char* keyPath, const char* valueName, char* out, size_t size) override {
-    if (!out || size == 0) return false;
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, keyPath, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-      return false;
-    DWORD type = 0;
-    DWORD bytes = static_cast<DWORD>(size - 1);
-    const LONG result =
-        RegQueryValueExA(key, valueName, nullptr, &type, reinterpret_cast<BYTE*>(out), &bytes);
-    RegCloseKey(key);
-    if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) {
-      out[0] = 0;
-      return false;
-    }
-    out[bytes < size ? bytes : size - 1] = 0;
-    return true;
+    return presets::win32PresetServices().environment->readRegistryString(keyPath, valueName, out,
+                                                                          size);
   }
 };
 
@@ -360,7 +348,7 @@ LRESULT WahwahEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     case VALEDIT_STEP:
       onBoxStep(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)), static_cast<int16_t>(HIWORD(wParam)));
       return 1;
-    case kPresetCapture:
+    case presets::PRESET_CAPTURE:
       answerPresetCapture(reinterpret_cast<char**>(wParam));
       break;
     default:

@@ -17,6 +17,8 @@ using Vec4Mask = int32_t __attribute__((vector_size(16)));
 // gives the processor two independent chains to overlap where one alone would wait. Kept to
 // arithmetic: comparisons on it are not split as neatly.
 using Vec8 = float __attribute__((vector_size(32)));
+// Sixteen lanes, for code compiled for AVX-512 (one instruction each), or split like Vec8.
+using Vec16 = float __attribute__((vector_size(64)));
 
 __attribute__((always_inline)) inline Vec4 splat(float v) { return Vec4{v, v, v, v}; }
 

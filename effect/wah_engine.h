@@ -18,9 +18,10 @@ float usableSampleRate(float rate);
 // zero or make the filter unstable.
 inline constexpr float kMinimumQ = 0.1f;
 
-// The code the engine runs: SSE2 everywhere, or the same arithmetic in AVX encodings on
-// processors that have them (chosen when the library loads). Both give the same bits.
-enum class EnginePath { Baseline, Avx };
+// The code the engine runs: SSE2 everywhere, or the same arithmetic in AVX encodings, or in
+// AVX-512 ones (sixteen lanes of coefficients at once), on processors that have them (the best
+// is chosen when the library loads). All give the same bits.
+enum class EnginePath { Baseline, Avx, Avx512 };
 EnginePath enginePath();
 // For comparisons (tests, benchmarks): false when the processor lacks the path.
 bool selectEnginePath(EnginePath path);

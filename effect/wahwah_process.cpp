@@ -12,9 +12,7 @@
 #include <cstring>
 
 #include "vec4.h"
-#if defined(__SSE__)
-#include <xmmintrin.h>
-#endif
+#include "wah_chain.h"
 #include "wah_engine.h"
 #include "wahwah_effect.h"
 
@@ -31,7 +29,24 @@
 namespace {
 
 constexpr int kChunk = 64;  // samples per pass; a multiple of 8
-constexpr float kTiny = 1e-30f;
+using wahchain::kTiny;
+using wahchain::larger;
+using wahchain::magnitude;
+using wahchain::StereoChain;
+// Two arrangements of the same arithmetic. With sixteen vector registers (x86-64), the sweep
+// runs beside the recursions, and each step computes its feed-forward sum and dry part itself.
+// With eight (i686), the recursions alone already fill them: whatever more they hold goes to
+// the stack, and each store and reload lengthens a chain. There the parts of each step that
+// need no recursion are worked out in a pass of their own beforehand, and the sweep, between
+// the recursions it would crowd, runs on its own.
+// (WAHWAH_NARROW_REGISTERS chooses the i686 arrangement anywhere: the tests run it natively.)
+#if defined(__i386__) || defined(WAHWAH_NARROW_REGISTERS)
+constexpr bool kNarrowRegisters = true;
+#else
+constexpr bool kNarrowRegisters = false;
+#endif
+constexpr bool kSweepBeside = !kNarrowRegisters;
+constexpr bool kFeedAhead = kNarrowRegisters;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kFallbackRate = 44100.0f;
 // The band-pass is stable for angles strictly between 0 and pi; keep its centre inside that.
@@ -60,15 +75,16 @@ struct BlockBand {
   float lowFreq, highFreq, lowQ, highQ, lowGain, highGain, outputGain, invRate;
 };
 
-// The band-pass coefficients of eight samples, one lane each.
-struct Coefs8 {
-  Vec8 w, b0, b1, b2, fb1, fb2;
+// The band-pass coefficients of eight (or sixteen) samples, one lane each.
+template <class V>
+struct Coefs {
+  V w, b0, b1, b2, fb1, fb2;
 };
 
-// Shaped positions and band-pass coefficients of eight sweep positions.
-WAH_INLINE Coefs8 coefficients8(const BlockBand& band, Vec8 h) {
-  using V = Vec8;
-  Coefs8 c;
+// Shaped positions and band-pass coefficients of eight (or sixteen) sweep positions.
+template <class V>
+WAH_INLINE Coefs<V> coefficients(const BlockBand& band, V h) {
+  Coefs<V> c;
   c.w = h * h * (3.0f - 2.0f * h);
   const V u = 1.0f - c.w;
   const V g = ((u * u + c.w * c.w) * 0.5f + 1.0f) * 0.5f;
@@ -88,18 +104,20 @@ WAH_INLINE Coefs8 coefficients8(const BlockBand& band, Vec8 h) {
   return c;
 }
 
-// The coefficients of a chunk: `count` (a multiple of 8) positions h to shaped positions and
-// the five band-pass coefficients of each sample.
+// The coefficients of a chunk: `count` (a multiple of the lanes of V) positions h to shaped
+// positions and the five band-pass coefficients of each sample.
 struct ChunkCoefs {
-  alignas(32) float w[kChunk], b0[kChunk], b1[kChunk], b2[kChunk], fb1[kChunk], fb2[kChunk];
+  alignas(64) float w[kChunk], b0[kChunk], b1[kChunk], b2[kChunk], fb1[kChunk], fb2[kChunk];
 };
 
+template <class V>
 WAH_INLINE void chunkCoefficients(const BlockBand& band, const float* h, ChunkCoefs& out,
                                   int count) {
-  for (int j = 0; j < count; j += 8) {
-    Vec8 hv;
+  constexpr int kLanes = sizeof(V) / sizeof(float);
+  for (int j = 0; j < count; j += kLanes) {
+    V hv;
     std::memcpy(&hv, h + j, sizeof hv);
-    const Coefs8 g = coefficients8(band, hv);
+    const Coefs<V> g = coefficients(band, hv);
     std::memcpy(out.w + j, &g.w, sizeof g.w);
     std::memcpy(out.b0 + j, &g.b0, sizeof g.b0);
     std::memcpy(out.b1 + j, &g.b1, sizeof g.b1);
@@ -108,60 +126,6 @@ WAH_INLINE void chunkCoefficients(const BlockBand& band, const float* h, ChunkCo
     std::memcpy(out.fb2 + j, &g.fb2, sizeof g.fb2);
   }
 }
-
-WAH_INLINE Vec4 magnitude(Vec4 v) {
-  return reinterpret_cast<Vec4>(reinterpret_cast<Vec4Mask>(v) & 0x7fffffff);
-}
-
-// The larger of the two, lane by lane; `b` where `a` is NaN.
-WAH_INLINE Vec4 larger(Vec4 a, Vec4 b) {
-#if defined(__SSE__)
-  return _mm_max_ps(a, b);
-#else
-  return select(a > b, a, b);
-#endif
-}
-
-// Both channels' memories side by side: left in lanes 0 and 2, right in lanes 1 and 3 (the
-// upper pair repeats the lower one, which keeps the spare lanes finite and cheap).
-struct StereoChain {
-  Vec4 x1, x2, y1, y2, apOut, apIn, smooth, peak;
-  Vec4 apCoef, wet, dry;
-
-  void load(const BiquadState& l, const BiquadState& r, const ToneState& tl, const ToneState& tr) {
-    x1 = Vec4{l.x1, r.x1, l.x1, r.x1};
-    x2 = Vec4{l.x2, r.x2, l.x2, r.x2};
-    y1 = Vec4{l.y1, r.y1, l.y1, r.y1};
-    y2 = Vec4{l.y2, r.y2, l.y2, r.y2};
-    apOut = Vec4{tl.allpassOut, tr.allpassOut, tl.allpassOut, tr.allpassOut};
-    apIn = Vec4{tl.allpassIn, tr.allpassIn, tl.allpassIn, tr.allpassIn};
-    smooth = Vec4{tl.smooth, tr.smooth, tl.smooth, tr.smooth};
-    peak = splat(0.0f);
-  }
-  void store(BiquadState& l, BiquadState& r, ToneState& tl, ToneState& tr) const {
-    l = BiquadState{x1[0], x2[0], y1[0], y2[0]};
-    r = BiquadState{x1[1], x2[1], y1[1], y2[1]};
-    tl = ToneState{apOut[0], apIn[0], smooth[0]};
-    tr = ToneState{apOut[1], apIn[1], smooth[1]};
-  }
-
-  // Band-pass, all-pass, high-pass, smoother and mix of one sample of both channels.
-  WAH_INLINE Vec4 step(Vec4 x, Vec4 b0, Vec4 b1, Vec4 b2, Vec4 fb1, Vec4 fb2) {
-    const Vec4 y = b0 * x + b1 * x1 + b2 * x2 + fb1 * y1 + fb2 * y2;
-    x2 = x1;
-    x1 = x;
-    y2 = y1;
-    y1 = y;
-    const Vec4 p = apIn + apCoef * (y - apOut) + kTiny;
-    apOut = p;
-    apIn = y;
-    const Vec4 hp = (y - p) * 0.5f;
-    smooth = smooth + (hp - smooth) * 0.7f;
-    const Vec4 out = smooth * wet + x * dry;
-    peak = larger(magnitude(out), peak);
-    return out;
-  }
-};
 
 // The sweep generator (one state for the three modes) with its per-block values.
 struct Sweep {
@@ -213,7 +177,11 @@ WAH_INLINE void writeOut(float* out, int i, float v) {
     out[i] = v;
 }
 
-template <bool kAccumulate>
+// `Wide` is the vector the coefficients of the chunks after the first are made in: Vec8, or
+// Vec16 where AVX-512 gives sixteen lanes in one instruction. The first chunk's are made eight
+// at a time: at the start of a block their latency is what the recursions wait for, and the
+// wider instructions take longer.
+template <bool kAccumulate, class Wide>
 WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, float** outputs,
                          int32_t sampleFrames) {
   const int32_t frames = sampleFrames > 0 ? sampleFrames : 0;
@@ -281,6 +249,9 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
     int count;
     Vec4 x[kChunk];  // both channels' inputs: left, right, left, right
     alignas(32) float mag[kChunk], h[kChunk];
+    // Where they are worked out ahead, the parts of each step that depend on the inputs
+    // alone: the band-pass's feed-forward sum and the dry part of the mix.
+    Vec4 feed[kFeedAhead ? kChunk : 1], dryPart[kFeedAhead ? kChunk : 1];
   };
   Chunk chunks[2];
   ChunkCoefs k;
@@ -320,7 +291,7 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
       levels[0] = c.mag[j] > levels[0] ? c.mag[j] : levels[0];
     }
     for (int i = 0; i < 4; ++i) level = levels[i] > level ? levels[i] : level;
-    const int rounded = (c.count + 7) & ~7;
+    const int rounded = (c.count + 15) & ~15;
     for (int j = c.count; j < rounded; ++j) c.h[j] = 0.0f;
   };
 
@@ -336,20 +307,36 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
     const int32_t nextStart = start + kChunk;
     next.count = 0;
     if (nextStart < frames) readInputs(next, nextStart);
+    const int nextCount = next.count;
+    if (!kSweepBeside)
+      for (int j = 0; j < nextCount; ++j) next.h[j] = sweep.next(next.mag[j]);
 
-    // Coefficients, eight samples at a time.
-    chunkCoefficients(band, c.h, k, (c.count + 7) & ~7);
+    // Coefficients, eight or sixteen samples at a time.
+    if (start == 0)
+      chunkCoefficients<Vec8>(band, c.h, k, (c.count + 7) & ~7);
+    else
+      chunkCoefficients<Wide>(band, c.h, k, (c.count + 15) & ~15);
+    if (kFeedAhead) {
+      for (int j = 0; j < c.count; ++j) {
+        const Vec4 x = c.x[j];
+        c.feed[j] = splat(b0[j]) * x + splat(b1[j]) * chain.x1 + splat(b2[j]) * chain.x2;
+        c.dryPart[j] = x * chain.dry;
+        chain.x2 = chain.x1;
+        chain.x1 = x;
+      }
+    }
 
     // Both channels' recursions, and the next chunk's sweep.
     float* oL = outL + start;
     float* oR = outR + start;
-    const int nextCount = next.count;
     for (int j = 0; j < c.count; ++j) {
-      const Vec4 out = chain.step(c.x[j], splat(b0[j]), splat(b1[j]), splat(b2[j]), splat(fb1[j]),
-                                  splat(fb2[j]));
+      const Vec4 out = kFeedAhead
+                           ? chain.recur(c.feed[j], c.dryPart[j], splat(fb1[j]), splat(fb2[j]))
+                           : chain.step(c.x[j], splat(b0[j]), splat(b1[j]), splat(b2[j]),
+                                        splat(fb1[j]), splat(fb2[j]));
       writeOut<kAccumulate>(oL, j, out[0]);
       writeOut<kAccumulate>(oR, j, out[1]);
-      if (j < nextCount) next.h[j] = sweep.next(next.mag[j]);
+      if (kSweepBeside && j < nextCount) next.h[j] = sweep.next(next.mag[j]);
     }
     last = c.count - 1;
     current = 1 - current;
@@ -443,16 +430,21 @@ void WahwahEffect::prepareCoefficients() {
 
   // One Auto cycle per beat, in whole samples. A Tempo below 1 (host values outside 0..1)
   // counts as 1 BPM, and a cycle is at least one sample long.
-  const int64_t tempo = p[kParamTempo] > 1 ? p[kParamTempo] : 1;
-  const int64_t cycle = 60 * wholeRate / tempo;
-  lfoIncrement = 1.0f / static_cast<float>(cycle > 1 ? cycle : 1);
+  // (A 64-bit division, and a call to one on 32-bit targets: skipped while its inputs stand.)
+  if (rateChanged || changed(kParamTempo)) {
+    const int64_t tempo = p[kParamTempo] > 1 ? p[kParamTempo] : 1;
+    const int64_t cycle = 60 * wholeRate / tempo;
+    lfoIncrement = 1.0f / static_cast<float>(cycle > 1 ? cycle : 1);
+  }
 
   if (changed(kParamThreshold)) thresholdGain = tenthDbToGain(p[kParamThreshold], -999);
-  const float wah = static_cast<float>(p[kParamWah]) * 0.01f;
-  triggerScale = wah / thresholdGain;
-  // A threshold of no amplitude (Threshold at -99.9 dB or below) is exceeded by any input:
-  // the largest finite scale opens the filter at once, and a Wah of 0 keeps it shut.
-  if (!std::isfinite(triggerScale)) triggerScale = wah > 0.0f ? 3.4e38f : 0.0f;
+  if (changed(kParamWah) || changed(kParamThreshold)) {
+    const float wah = static_cast<float>(p[kParamWah]) * 0.01f;
+    triggerScale = wah / thresholdGain;
+    // A threshold of no amplitude (Threshold at -99.9 dB or below) is exceeded by any input:
+    // the largest finite scale opens the filter at once, and a Wah of 0 keeps it shut.
+    if (!std::isfinite(triggerScale)) triggerScale = wah > 0.0f ? 3.4e38f : 0.0f;
+  }
   if (rateChanged || changed(kParamAttack)) attackCoef = 1.0f - decayFactor(rate, p[kParamAttack]);
   if (rateChanged || changed(kParamRelease)) releaseCoef = decayFactor(rate, p[kParamRelease]);
 
@@ -465,7 +457,7 @@ namespace {
 
 template <bool kAccumulate>
 void runBlockBaseline(WahwahEffect& fx, float rate, float** in, float** out, int32_t frames) {
-  runBlock<kAccumulate>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec8>(fx, rate, in, out, frames);
 }
 
 #if WAH_HAVE_AVX_PATH
@@ -475,38 +467,52 @@ void runBlockBaseline(WahwahEffect& fx, float rate, float** in, float** out, int
 template <bool kAccumulate>
 __attribute__((target("avx"))) void runBlockAvx(WahwahEffect& fx, float rate, float** in,
                                                 float** out, int32_t frames) {
-  runBlock<kAccumulate>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec8>(fx, rate, in, out, frames);
 }
 
-bool detectAvx() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx");
+// And with AVX-512, sixteen lanes of coefficients in one instruction. The library is built
+// with -ffp-contract=off, so here too no multiply and add become one FMA.
+template <bool kAccumulate>
+__attribute__((target("avx512f"))) void runBlockAvx512(WahwahEffect& fx, float rate, float** in,
+                                                       float** out, int32_t frames) {
+  runBlock<kAccumulate, Vec16>(fx, rate, in, out, frames);
 }
-// Decided once when the library loads, never on the audio thread.
-const bool kHaveAvx = detectAvx();
+
+EnginePath bestPath() {
+  __builtin_cpu_init();
+  if (__builtin_cpu_supports("avx512f")) return EnginePath::Avx512;
+  return __builtin_cpu_supports("avx") ? EnginePath::Avx : EnginePath::Baseline;
+}
 #else
-const bool kHaveAvx = false;
+EnginePath bestPath() { return EnginePath::Baseline; }
 #endif
-std::atomic<bool> gUseAvx{kHaveAvx};
+// Decided once when the library loads, never on the audio thread.
+const EnginePath kBestPath = bestPath();
+std::atomic<int> gPath{static_cast<int>(kBestPath)};
 
 template <bool kAccumulate>
 void run(WahwahEffect& fx, float rate, float** in, float** out, int32_t frames) {
 #if WAH_HAVE_AVX_PATH
-  if (gUseAvx.load(std::memory_order_relaxed))
-    return runBlockAvx<kAccumulate>(fx, rate, in, out, frames);
+  switch (static_cast<EnginePath>(gPath.load(std::memory_order_relaxed))) {
+    case EnginePath::Avx512:
+      return runBlockAvx512<kAccumulate>(fx, rate, in, out, frames);
+    case EnginePath::Avx:
+      return runBlockAvx<kAccumulate>(fx, rate, in, out, frames);
+    case EnginePath::Baseline:
+      break;
+  }
 #endif
   runBlockBaseline<kAccumulate>(fx, rate, in, out, frames);
 }
 
 }  // namespace
 
-EnginePath enginePath() {
-  return gUseAvx.load(std::memory_order_relaxed) ? EnginePath::Avx : EnginePath::Baseline;
-}
+EnginePath enginePath() { return static_cast<EnginePath>(gPath.load(std::memory_order_relaxed)); }
 
 bool selectEnginePath(EnginePath path) {
-  if (path == EnginePath::Avx && !kHaveAvx) return false;
-  gUseAvx.store(path == EnginePath::Avx, std::memory_order_relaxed);
+  // The paths are ordered: a processor with one has those before it.
+  if (static_cast<int>(path) > static_cast<int>(kBestPath)) return false;
+  gPath.store(static_cast<int>(path), std::memory_order_relaxed);
   return true;
 }
 

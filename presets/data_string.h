@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "parameters.h"
+
 namespace presets {
 
-inline constexpr int kDataFields = 14;
+// A field for each parameter, in parameter order.
+inline constexpr int kDataFields = kNumParams;
 inline constexpr int kCurrentFormatVersion = 3;
-inline constexpr int kMixField = 13;
+inline constexpr int kMixField = kParamMix;
 
 // Field k (from 0): k commas skipped, then blanks, an optional minus sign and digits; anything
 // missing or malformed reads as 0, and numbers beyond 32 bits saturate.

@@ -18,14 +18,15 @@ fi
 # nothing is built into a cache or fetched, and no user needs write access there.
 sources=(
   effect/audio_effect.cpp effect/parameters.cpp effect/wahwah_effect.cpp effect/wahwah_process.cpp
-  effect/no_editor.cpp editor/editor_text.cpp tools/render/demo_signal.cpp web/wahwah_wasm.cpp
+  effect/no_editor.cpp editor/editor_text.cpp presets/data_string.cpp presets/text_util.cpp
+  tools/render/demo_signal.cpp web/wahwah_wasm.cpp
 )
 # SIMD128 carries the engine's four-lane vectors. WebAssembly has no fused multiply-add and its
 # float arithmetic is IEEE single precision lane by lane, so the output equals the native SSE2 and
 # AVX code's to the bit (the browser test checks it against wahwah-render).
 flags=(
   -std=c++17 -O2 -msimd128 -Wall -Wextra -Werror -Wconversion -Wshadow
-  -Ieffect -Ieditor -I. -Itools/render
+  -Ieffect -Ieditor -Ipresets -I. -Itools/render
 )
 link=(
   --no-entry -sSTANDALONE_WASM -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=4MB -sTOTAL_STACK=256KB

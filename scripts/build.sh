@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Configures and builds every preset and installs the plug-in into dist/win32 and dist/win64, the
-# release builds of the Linux plug-in and the renderer into dist/linux-x86_64.
+# release builds of the Linux plug-in and the renderer into dist/linux-x86_64; each with its VST 3
+# bundle.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=${JOBS:-$(nproc)}

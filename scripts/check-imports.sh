@@ -17,5 +17,14 @@ for arch in win32 win64; do
     grep -qE "\] $sym\$" <<<"$exports" || { echo "check-imports: $dll does not export $sym"; status=1; }
   done
   echo "check-imports: $dll imports $(echo $imports | tr ' ' ',')"
+  # The VST 3 module (its exports are checked when it is linked).
+  sub=$([ "$arch" = win32 ] && echo x86-win || echo x86_64-win)
+  module="dist/$arch/kvWahwah.vst3/Contents/$sub/kvWahwah.vst3"
+  [ -f "$module" ] || { echo "check-imports: $module is missing"; status=1; continue; }
+  imports=$($tool -p "$module" | sed -n 's/^\s*DLL Name: //p' | tr '[:lower:]' '[:upper:]')
+  for name in $imports; do
+    if ! [[ "$name" =~ $allowed ]]; then echo "check-imports: $module imports $name"; status=1; fi
+  done
+  echo "check-imports: $module imports $(echo $imports | tr ' ' ',')"
 done
 exit $status

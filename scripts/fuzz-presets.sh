@@ -10,7 +10,7 @@ mkdir -p "$out/corpus"
 
 clang++ -std=c++17 -g -O1 -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -fno-omit-frame-pointer -Wall -Wextra -Werror \
-  -Ipresets -Itests/unit/presets \
+  -Ipresets -Ieffect -Itests/unit/presets \
   fuzz/fuzz_presets.cpp presets/data_string.cpp presets/file_encoding.cpp presets/preset_library.cpp \
   presets/preset_location.cpp presets/preset_views.cpp presets/profile_file.cpp presets/std_file_store.cpp \
   presets/text_util.cpp \

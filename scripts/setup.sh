@@ -7,7 +7,7 @@ packages=(
   cmake make g++ pkg-config git clang-format
   googletest libbenchmark-dev
   g++-mingw-w64-i686-posix g++-mingw-w64-x86-64-posix binutils-mingw-w64-i686 binutils-mingw-w64-x86-64
-  wine wine32:i386 wine64 xvfb xauth x11-utils
+  wine wine32:i386 wine64 xvfb xauth x11-utils e2fsprogs
   libsndfile1-dev sox imagemagick
   libfreetype-dev fonts-dejavu-core fonts-liberation fonts-droid-fallback
   nsis fp-utils zip unzip

@@ -74,6 +74,7 @@ for check in check-artwork check-linux-package check-doc-commands; do
   step "$check" bash "scripts/$check.sh"
 done
 step fuzz-presets bash scripts/fuzz-presets.sh "${FUZZ_SECONDS:-60}"
+step fuzz-plugin-state bash scripts/fuzz-plugin-state.sh "${FUZZ_SECONDS:-60}"
 
 echo
 if [ ${#failed_steps[@]} -gt 0 ]; then

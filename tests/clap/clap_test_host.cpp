@@ -96,7 +96,8 @@ Host::Host() : mainThread(std::this_thread::get_id()) {
   threadCheck.is_audio_thread = [](const clap_host* h) CLAP_CALL {
     return std::this_thread::get_id() == hostOf(h)->audio.id();
   };
-  params.rescan = [](const clap_host* h, uint32_t) CLAP_CALL { hostOf(h)->record("rescan"); };
+  params.rescan = [](const clap_host* h, uint32_t flags)
+                      CLAP_CALL { hostOf(h)->record("rescan", std::to_string(flags).c_str()); };
   params.clear = [](const clap_host* h, clap_id, uint32_t)
                      CLAP_CALL { hostOf(h)->record("clear"); };
   params.request_flush = [](const clap_host* h) CLAP_CALL { hostOf(h)->record("request_flush"); };

@@ -49,7 +49,7 @@ class AudioThread {
 };
 
 struct HostCall {
-  std::string what;  // "get_extension:clap.params", "request_flush", ...
+  std::string what;  // "get_extension:clap.params", "request_flush", "rescan:1" (its flags), ...
   bool onMainThread;
   bool onAudioThread;
 };

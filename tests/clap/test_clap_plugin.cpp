@@ -325,7 +325,7 @@ TEST_F(ClapPlugin, ExtensionsAnswerAsDeclared) {
   EXPECT_EQ(plugin->get_extension(plugin, "clap.no-such-extension"), nullptr);
   // Not offered by this build: there is no editor and no saved state yet.
   EXPECT_EQ(plugin->get_extension(plugin, kClapExtGui), nullptr);
-  EXPECT_EQ(plugin->get_extension(plugin, kClapExtState), nullptr);
+  EXPECT_NE(plugin->get_extension(plugin, kClapExtState), nullptr);
 
   auto ports = static_cast<const clap_plugin_audio_ports*>(
       plugin->get_extension(plugin, kClapExtAudioPorts));

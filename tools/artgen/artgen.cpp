@@ -165,7 +165,7 @@ constexpr int kRuleX = 316;           // divider between the rows and the level 
 
 // Row of the level scale at a level in tenths of a dB, matching the meter's lit rows.
 int levelRow(int tenths) {
-  const ControlPlace& m = place(10024);
+  const ControlPlace& m = place(kIdLevelMeterL);
   const int n = m.height - 4;
   const int pos =
       static_cast<int>(std::floor(static_cast<double>((tenths + 600) * n) / 600.0 + 0.5));
@@ -193,8 +193,8 @@ Canvas makeSkin(const Fonts& f) {
   hLine(c, 0, kEditorWidth - 1, kTitleBandBottom + 1, kBlack, 0.20f);
   // A shallow tray under the buttons.
   {
-    const ControlPlace& first = place(10110);
-    const ControlPlace& last = place(10116);
+    const ControlPlace& first = place(kIdBypass);
+    const ControlPlace& last = place(kIdHelp);
     const int x0 = first.x - 3, x1 = last.x + last.width + 2;
     const int y0 = first.y - 3, y1 = first.y + first.height + 2;
     fillShape(
@@ -229,9 +229,9 @@ Canvas makeSkin(const Fonts& f) {
 
   // Mode row: caption, and the sweep strip with its two ends named.
   {
-    const ControlPlace& mode = place(10000);
+    const ControlPlace& mode = place(kIdMode);
     skinText(c, *f.caption, 18, mode.y + 14, "Mode", kInk, kWhite, 0.7f);
-    const ControlPlace& m = place(10023);
+    const ControlPlace& m = place(kIdPositionMeter);
     recess(c, m.x, m.y, m.width, m.height);
     const int baseline = m.y + m.height + 8;
     skinText(c, *f.tiny, static_cast<float>(m.x), baseline, "LOW", kUnitInk, kWhite, 0.6f,
@@ -243,20 +243,20 @@ Canvas makeSkin(const Fonts& f) {
   }
 
   // Modulation rows.
-  captionRow(c, f, 10001, "Wah", "");
-  captionRow(c, f, 10011, "Tempo", "BPM");
-  captionRow(c, f, 10013, "Attack", "ms");
-  captionRow(c, f, 10019, "Release", "ms");
+  captionRow(c, f, kIdWahBox, "Wah", "");
+  captionRow(c, f, kIdTempoBox, "Tempo", "BPM");
+  captionRow(c, f, kIdAttackBox, "Attack", "ms");
+  captionRow(c, f, kIdReleaseBox, "Release", "ms");
 
   // Filter block: a rule, column headers, the High and Low rows.
   {
-    const ControlPlace& high = place(10007);
+    const ControlPlace& high = place(kIdHighFreqBox);
     const int ruleY = high.y - 16;
     engravedHRule(c, 16, kRuleX - 6, ruleY);
     const int baseline = high.y - 3;
-    const ControlPlace& freq = place(10007);
-    const ControlPlace& q = place(10009);
-    const ControlPlace& gain = place(10010);
+    const ControlPlace& freq = place(kIdHighFreqBox);
+    const ControlPlace& q = place(kIdHighQBox);
+    const ControlPlace& gain = place(kIdHighGainBox);
     skinText(c, *f.header, 18, baseline, "FILTER", kUnitInk, kWhite, 0.6f, Align::Left, 0.8f);
     skinText(c, *f.header, static_cast<float>(freq.x + freq.width / 2), baseline, "Freq", kInk,
              kWhite, 0.7f, Align::Centre);
@@ -267,23 +267,25 @@ Canvas makeSkin(const Fonts& f) {
     skinText(c, *f.header, gx, baseline, "Gain", kInk, kWhite, 0.7f);
     skinText(c, *f.unit, gx + f.header->measure("Gain") + 3.0f, baseline, "dB", kUnitInk, kWhite,
              0.6f);
-    captionRow(c, f, 10007, "High", "Hz");
-    captionRow(c, f, 10003, "Low", "Hz");
-    const ControlPlace& mix = place(10027);
-    engravedHRule(c, 16, kRuleX - 6, (place(10003).y + place(10003).height + mix.y) / 2 - 1);
+    captionRow(c, f, kIdHighFreqBox, "High", "Hz");
+    captionRow(c, f, kIdLowFreqBox, "Low", "Hz");
+    const ControlPlace& mix = place(kIdMixBox);
+    engravedHRule(c, 16, kRuleX - 6,
+                  (place(kIdLowFreqBox).y + place(kIdLowFreqBox).height + mix.y) / 2 - 1);
   }
 
   // Output rows.
-  captionRow(c, f, 10027, "Mix", "%");
-  captionRow(c, f, 10021, "Output", "dB");
+  captionRow(c, f, kIdMixBox, "Mix", "%");
+  captionRow(c, f, kIdOutputBox, "Output", "dB");
 
   // Level section: threshold box and slider between the two meters, the scale on both sides.
-  engravedVRule(c, kRuleX, place(10000).y, place(10022).y + place(10022).height);
+  engravedVRule(c, kRuleX, place(kIdMode).y,
+                place(kIdOutputSlider).y + place(kIdOutputSlider).height);
   {
-    const ControlPlace& box = place(10015);
-    const ControlPlace& left = place(10024);
-    const ControlPlace& right = place(10025);
-    const ControlPlace& slider = place(10016);
+    const ControlPlace& box = place(kIdThresholdBox);
+    const ControlPlace& left = place(kIdLevelMeterL);
+    const ControlPlace& right = place(kIdLevelMeterR);
+    const ControlPlace& slider = place(kIdThresholdSlider);
     skinText(c, *f.caption, static_cast<float>(box.x + box.width / 2), box.y - 3, "Threshold", kInk,
              kWhite, 0.7f, Align::Centre);
     skinText(c, *f.unit, static_cast<float>(box.x + box.width + 4), box.y + 14, "dB", kUnitInk,
@@ -321,7 +323,7 @@ Canvas makeSkin(const Fonts& f) {
              kUnitInk, kWhite, 0.6f, Align::Centre);
 
     // The peak display sits on a pale window: its text is black.
-    const ControlPlace& peak = place(10026);
+    const ControlPlace& peak = place(kIdPeakDisplay);
     for (int y = peak.y; y < peak.y + peak.height; ++y) {
       const float t = static_cast<float>(y - peak.y) / static_cast<float>(peak.height - 1);
       hLine(c, peak.x, peak.x + peak.width - 1, y, mix(rgb(200, 210, 190), rgb(222, 230, 212), t));
@@ -330,8 +332,8 @@ Canvas makeSkin(const Fonts& f) {
     recess(c, peak.x, peak.y, peak.width, peak.height);
 
     // Clip lamps with their caption between them.
-    const ControlPlace& lamp = place(10600);
-    const ControlPlace& lampR = place(10601);
+    const ControlPlace& lamp = place(kIdClipL);
+    const ControlPlace& lampR = place(kIdClipR);
     recess(c, lamp.x, lamp.y, lamp.width, lamp.height);
     recess(c, lampR.x, lampR.y, lampR.width, lampR.height);
     skinText(c, *f.tiny, static_cast<float>(slider.x + slider.width / 2), lamp.y + lamp.height + 9,
@@ -375,7 +377,7 @@ Canvas buttonFace(int w, int h, bool pressed) {
 
 // A recessed value window, lighter at the bottom where the light falls in.
 Canvas editFace() {
-  const ControlPlace& p = place(10001);
+  const ControlPlace& p = place(kIdWahBox);
   const int w = p.width, h = p.height;
   Canvas c(w, h);
   const float fw = static_cast<float>(w), fh = static_cast<float>(h);
@@ -494,7 +496,7 @@ void meterFrame(Canvas& c) {
 }
 
 Canvas verticalMeter(bool lit) {
-  const ControlPlace& p = place(10024);
+  const ControlPlace& p = place(kIdLevelMeterL);
   Canvas c(p.width, p.height);
   meterFrame(c);
   const int n = p.height - 4;
@@ -515,7 +517,7 @@ Canvas verticalMeter(bool lit) {
 }
 
 Canvas horizontalMeter(bool lit) {
-  const ControlPlace& p = place(10023);
+  const ControlPlace& p = place(kIdPositionMeter);
   Canvas c(p.width, p.height);
   meterFrame(c);
   const float shade[] = {0.75f, 0.92f, 1.04f, 1.08f, 1.04f, 0.98f, 0.9f, 0.76f};
@@ -544,7 +546,7 @@ Canvas horizontalMeter(bool lit) {
 // ---- Clip lamps ----
 
 Canvas clipLamp(const Canvas& skin, int state) {
-  const ControlPlace& p = place(10600);
+  const ControlPlace& p = place(kIdClipL);
   Canvas c(p.width, p.height);
   for (int y = 0; y < p.height; ++y)
     for (int x = 0; x < p.width; ++x) c.set(x, y, skin.colour(p.x + x, p.y + y), 1.0f);
@@ -728,14 +730,14 @@ Canvas makePreview(const Canvas& skin, const Fonts& f, const std::map<int, Canva
     int id;
     const char* label;
   };
-  const Button buttons[] = {{10110, "Bypass"}, {10111, "Undo"},  {10112, "Setup A"},
-                            {10113, ""},       {10114, "Reset"}, {10115, "Presets"},
-                            {10116, "?"},      {10000, "Auto"}};
+  const Button buttons[] = {{kIdBypass, "Bypass"}, {kIdUndo, "Undo"},   {kIdSetup, "Setup A"},
+                            {kIdSetupMenu, ""},    {kIdReset, "Reset"}, {kIdPresets, "Presets"},
+                            {kIdHelp, "?"},        {kIdMode, "Auto"}};
   for (const Button& b : buttons) {
     const ControlPlace& p = place(b.id);
     composite(c, raw.at(p.image1), p.x, p.y);
-    const bool arrow = b.id == 10113 || b.id == 10115;
-    const bool cycleMark = b.id == 10000;
+    const bool arrow = b.id == kIdSetupMenu || b.id == kIdPresets;
+    const bool cycleMark = b.id == kIdMode;
     previewLabel(c, f, p, b.label, arrow || cycleMark);
     const int r = p.x + p.width - 2, t = p.y + 2 + 2;
     if (arrow) {
@@ -751,10 +753,11 @@ Canvas makePreview(const Canvas& skin, const Fonts& f, const std::map<int, Canva
     int id;
     const char* text;
   };
-  const Box boxes[] = {{10001, "50"},   {10011, "120"},  {10013, "200"},  {10019, "300"},
-                       {10007, "2020"}, {10009, "2.5"},  {10010, "-2.0"}, {10003, "784"},
-                       {10005, "7.4"},  {10006, "-1.1"}, {10027, "100"},  {10021, "12.0"},
-                       {10015, "-20.0"}};
+  const Box boxes[] = {{kIdWahBox, "50"},         {kIdTempoBox, "120"},     {kIdAttackBox, "200"},
+                       {kIdReleaseBox, "300"},    {kIdHighFreqBox, "2020"}, {kIdHighQBox, "2.5"},
+                       {kIdHighGainBox, "-2.0"},  {kIdLowFreqBox, "784"},   {kIdLowQBox, "7.4"},
+                       {kIdLowGainBox, "-1.1"},   {kIdMixBox, "100"},       {kIdOutputBox, "12.0"},
+                       {kIdThresholdBox, "-20.0"}};
   for (const Box& b : boxes) {
     const ControlPlace& p = place(b.id);
     composite(c, raw.at(p.image1), p.x, p.y);
@@ -767,10 +770,14 @@ Canvas makePreview(const Canvas& skin, const Fonts& f, const std::map<int, Canva
   struct Slider {
     int id, value, minimum, maximum, ticks;
   };
-  const Slider sliders[] = {{10002, 50, 0, 100, 10},       {10012, 120, 1, 300, 20},
-                            {10014, 200, 10, 1000, 50},    {10020, 300, 10, 2000, 100},
-                            {10008, 2020, 100, 4000, 500}, {10004, 784, 100, 4000, 500},
-                            {10028, 100, 0, 100, 10},      {10022, 120, 0, 360, 30}};
+  const Slider sliders[] = {{kIdWahSlider, 50, 0, 100, 10},
+                            {kIdTempoSlider, 120, 1, 300, 20},
+                            {kIdAttackSlider, 200, 10, 1000, 50},
+                            {kIdReleaseSlider, 300, 10, 2000, 100},
+                            {kIdHighFreqSlider, 2020, 100, 4000, 500},
+                            {kIdLowFreqSlider, 784, 100, 4000, 500},
+                            {kIdMixSlider, 100, 0, 100, 10},
+                            {kIdOutputSlider, 120, 0, 360, 30}};
   for (const Slider& s : sliders) {
     const ControlPlace& p = place(s.id);
     const int travel = p.width - 29;
@@ -791,7 +798,7 @@ Canvas makePreview(const Canvas& skin, const Fonts& f, const std::map<int, Canva
     composite(c, raw.at(p.image1), p.x + thumbOffset(s.value, s.minimum, s.maximum, travel), p.y);
   }
   {
-    const ControlPlace& p = place(10016);
+    const ControlPlace& p = place(kIdThresholdSlider);
     const int offset = thumbOffset(-200, -600, 0, p.height - 13);
     composite(c, raw.at(p.image1), p.x, p.y + p.height - 13 - offset);
   }
@@ -804,7 +811,7 @@ Canvas makePreview(const Canvas& skin, const Fonts& f, const std::map<int, Canva
   struct Level {
     int id, level, peak;
   };
-  for (const Level& m : {Level{10024, -150, -90}, Level{10025, -190, -120}}) {
+  for (const Level& m : {Level{kIdLevelMeterL, -150, -90}, Level{kIdLevelMeterR, -190, -120}}) {
     const ControlPlace& p = place(m.id);
     const Canvas& unlit = raw.at(p.image1);
     const Canvas& lit = raw.at(p.image2);
@@ -819,19 +826,19 @@ Canvas makePreview(const Canvas& skin, const Fonts& f, const std::map<int, Canva
     }
   }
   {
-    const ControlPlace& p = place(10023);
+    const ControlPlace& p = place(kIdPositionMeter);
     composite(c, raw.at(p.image1), p.x, p.y);
     const int mark = pos(420, 0, 1000, p.width - 7);
     const Canvas& lit = raw.at(p.image2);
     for (int y = 0; y < p.height; ++y)
       for (int x = mark + 2; x <= mark + 4; ++x) c.set(p.x + x, p.y + y, lit.colour(x, y));
   }
-  for (int id : {10600, 10601}) {
+  for (int id : {kIdClipL, kIdClipR}) {
     const ControlPlace& p = place(id);
     composite(c, lampOff, p.x, p.y);
   }
   {
-    const ControlPlace& p = place(10026);
+    const ControlPlace& p = place(kIdPeakDisplay);
     const std::string left = "-9.0", right = "-12.0";
     const float lw = f.peak->measure(left), rw = f.peak->measure(right);
     const int blanks = std::max(1, static_cast<int>((47.0f - lw - rw) / 3.0f));

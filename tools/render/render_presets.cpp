@@ -49,11 +49,6 @@ size_t distance(const std::string& a, const std::string& b) {
   return row[b.size()];
 }
 
-int clampToRange(int index, int32_t value) {
-  const ParamInfo& p = kParams[index];
-  return value < p.minimum ? p.minimum : value > p.maximum() ? p.maximum() : value;
-}
-
 }  // namespace
 
 bool loadRenderPresets(const std::string& path, std::vector<RenderPreset>& out,

@@ -460,6 +460,34 @@ TEST_F(EditorCore, MetersAndPeakDisplay) {
   EXPECT_EQ(editor->texts[10026], "-Inf  -Inf");
 }
 
+// A preset's integers: each brought into range and recorded, shown, captured back as applied,
+// and one Undo returns to the settings before all of them.
+TEST_F(EditorCore, ParameterIntsApplyAsOneChangeAndCaptureBack) {
+  firstTick();
+  int32_t before[kNumParams];
+  editor->captureParameterInts(before);
+  const int32_t preset[kNumParams] = {2,   99,  INT32_MIN, 30, 60, 5000, 90,
+                                      -12, 300, 10,        20, 0,  360,  INT32_MAX};
+  editor->applyParameterInts(preset);
+  ASSERT_EQ(gAutomated.size(), 14u);
+  EXPECT_EQ(fx->undoParam, kUndoNoControl);
+  int32_t applied[kNumParams];
+  editor->captureParameterInts(applied);
+  for (int i = 0; i < kNumParams; ++i) {
+    EXPECT_EQ(applied[i], clampToRange(i, preset[i])) << i;
+    EXPECT_EQ(gAutomated[static_cast<size_t>(i)].first, i);
+  }
+  EXPECT_EQ(applied[kParamLowFreq], 100);
+  EXPECT_EQ(applied[kParamHighFreq], 4000);
+  EXPECT_EQ(applied[kParamMix], 100);
+  EXPECT_EQ(editor->texts[kIdLowFreqBox], "100");
+  EXPECT_EQ(editor->sliders[kIdHighFreqSlider], 4000);
+  editor->undo();
+  int32_t undone[kNumParams];
+  editor->captureParameterInts(undone);
+  for (int i = 0; i < kNumParams; ++i) EXPECT_EQ(undone[i], before[i]) << i;
+}
+
 TEST_F(EditorCore, CaptureAndRect) {
   char text[128];
   editor->captureDataString(text, sizeof text);

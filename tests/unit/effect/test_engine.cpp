@@ -357,7 +357,7 @@ TEST(WahFilter, EngineMatchesTheStraightforwardChain) {
   }
 }
 
-TEST(WahFilter, BothCodePathsGiveTheSameBits) {
+TEST(WahFilter, AllCodePathsGiveTheSameBits) {
   const EnginePath chosen = enginePath();
   if (!selectEnginePath(EnginePath::Avx)) GTEST_SKIP() << "no AVX on this processor";
   const StereoSignal demo = pluckedChords(44100.0f, 0.5);
@@ -365,16 +365,20 @@ TEST(WahFilter, BothCodePathsGiveTheSameBits) {
   in.l = demo.left;
   in.r = demo.right;
   for (int mode : {kModeManual, kModeAuto, kModeTriggered}) {
-    Stereo outs[2];
-    for (EnginePath path : {EnginePath::Avx, EnginePath::Baseline}) {
-      ASSERT_TRUE(selectEnginePath(path));
+    Stereo base;
+    for (EnginePath path : {EnginePath::Baseline, EnginePath::Avx, EnginePath::Avx512}) {
+      if (!selectEnginePath(path)) continue;  // AVX-512 where the processor has it
       Effect e;
       e.set(kParamMode, mode);
       e.suspend();
-      outs[path == EnginePath::Avx ? 0 : 1] = e.run(in, 300);
+      const Stereo out = e.run(in, 300);
+      if (path == EnginePath::Baseline) {
+        base = out;
+        continue;
+      }
+      EXPECT_EQ(out.l, base.l) << "mode " << mode << ", path " << static_cast<int>(path);
+      EXPECT_EQ(out.r, base.r) << "mode " << mode << ", path " << static_cast<int>(path);
     }
-    EXPECT_EQ(outs[0].l, outs[1].l) << "mode " << mode;
-    EXPECT_EQ(outs[0].r, outs[1].r) << "mode " << mode;
   }
   selectEnginePath(chosen);
 }

@@ -1,0 +1,190 @@
+// The host's side of the VST 3 interface for tests: loading a module, the objects a host hands
+// to a plug-in (streams, parameter changes, a component handler), and a processor-controller
+// pair set up the way hosts set it up. Portable: the same tests run natively and under Wine.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vst2.h"
+#include "vst3_api.h"
+
+namespace vst3host {
+
+// A shared library and its exported functions.
+class Library {
+ public:
+  explicit Library(const std::string& path);
+  ~Library();
+  Library(const Library&) = delete;
+  Library& operator=(const Library&) = delete;
+  bool loaded() const { return handle != nullptr; }
+  void* handleValue() const { return handle; }
+  void* symbol(const char* name) const;
+
+ private:
+  void* handle = nullptr;
+};
+
+// Where the built modules are: beside the test program on Windows, given by the build natively.
+std::string vst3ModulePath();
+std::string vst2ModulePath();
+
+// Host objects live on the test's stack; their count says whether the plug-in gave back every
+// reference it took.
+template <typename Interface>
+class HostObject : public Interface {
+ public:
+  vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** obj) override {
+    if (vst3::sameUid(iid, vst3::kFUnknownIid) || vst3::sameUid(iid, ownIid())) {
+      *obj = this;
+      addRef();
+      return vst3::kResultOk;
+    }
+    *obj = nullptr;
+    return vst3::kNoInterface;
+  }
+  uint32_t VST3_CALL addRef() override { return ++refs; }
+  uint32_t VST3_CALL release() override { return --refs; }
+  int references() const { return refs; }
+
+ protected:
+  virtual const vst3::Uid& ownIid() const = 0;
+
+ private:
+  std::atomic<int> refs{1};
+};
+
+// A stream over bytes in memory; `chunk` caps what one read or write moves, as some hosts do.
+class MemoryStream : public HostObject<vst3::IBStream> {
+ public:
+  explicit MemoryStream(std::vector<uint8_t> data = {}, int32_t chunk = 0x7FFFFFFF)
+      : bytes(std::move(data)), chunk(chunk) {}
+  vst3::tresult VST3_CALL read(void* buffer, int32_t numBytes, int32_t* numBytesRead) override;
+  vst3::tresult VST3_CALL write(void* buffer, int32_t numBytes, int32_t* numBytesWritten) override;
+  vst3::tresult VST3_CALL seek(int64_t pos, int32_t mode, int64_t* result) override;
+  vst3::tresult VST3_CALL tell(int64_t* pos) override;
+  const std::vector<uint8_t>& data() const { return bytes; }
+  void rewind() { position = 0; }
+
+ protected:
+  const vst3::Uid& ownIid() const override { return vst3::kIBStreamIid; }
+
+ private:
+  std::vector<uint8_t> bytes;
+  int32_t chunk;
+  size_t position = 0;
+};
+
+class ParamQueue final : public HostObject<vst3::IParamValueQueue> {
+ public:
+  explicit ParamQueue(vst3::ParamID id) : id(id) {}
+  vst3::ParamID VST3_CALL getParameterId() override { return id; }
+  int32_t VST3_CALL getPointCount() override { return static_cast<int32_t>(points.size()); }
+  vst3::tresult VST3_CALL getPoint(int32_t index, int32_t& sampleOffset,
+                                   vst3::ParamValue& value) override;
+  vst3::tresult VST3_CALL addPoint(int32_t sampleOffset, vst3::ParamValue value,
+                                   int32_t& index) override;
+
+ protected:
+  const vst3::Uid& ownIid() const override { return vst3::kIParamValueQueueIid; }
+
+ private:
+  vst3::ParamID id;
+  std::vector<std::pair<int32_t, vst3::ParamValue>> points;
+};
+
+class ParamChanges : public HostObject<vst3::IParameterChanges> {
+ public:
+  ~ParamChanges();
+  int32_t VST3_CALL getParameterCount() override { return static_cast<int32_t>(queues.size()); }
+  vst3::IParamValueQueue* VST3_CALL getParameterData(int32_t index) override;
+  vst3::IParamValueQueue* VST3_CALL addParameterData(const vst3::ParamID& id,
+                                                     int32_t& index) override;
+  // One point of one parameter.
+  void add(vst3::ParamID id, int32_t offset, vst3::ParamValue value);
+
+ protected:
+  const vst3::Uid& ownIid() const override { return vst3::kIParameterChangesIid; }
+
+ private:
+  std::vector<ParamQueue*> queues;
+};
+
+// Records the edits a controller reports.
+class ComponentHandler : public HostObject<vst3::IComponentHandler> {
+ public:
+  vst3::tresult VST3_CALL beginEdit(vst3::ParamID) override { return vst3::kResultOk; }
+  vst3::tresult VST3_CALL performEdit(vst3::ParamID, vst3::ParamValue) override {
+    return vst3::kResultOk;
+  }
+  vst3::tresult VST3_CALL endEdit(vst3::ParamID) override { return vst3::kResultOk; }
+  vst3::tresult VST3_CALL restartComponent(int32_t) override { return vst3::kResultOk; }
+
+ protected:
+  const vst3::Uid& ownIid() const override { return vst3::kIComponentHandlerIid; }
+};
+
+class HostApplication : public HostObject<vst3::IHostApplication> {
+ public:
+  vst3::tresult VST3_CALL getName(vst3::String128 name) override;
+  vst3::tresult VST3_CALL createInstance(vst3::TUID, vst3::TUID, void** obj) override {
+    *obj = nullptr;
+    return vst3::kResultFalse;
+  }
+
+ protected:
+  const vst3::Uid& ownIid() const override { return vst3::kIHostApplicationIid; }
+};
+
+// The module loaded, entered and its factory taken, as a host does after scanning.
+class Module {
+ public:
+  Module();
+  ~Module();  // releases the factory, calls the exit function, unloads
+  bool ok() const { return factory != nullptr; }
+  vst3::IPluginFactory* factory = nullptr;
+  Library library;
+};
+
+// A processor and its controller, created, initialized, connected and synchronized in the
+// order hosts use; torn down in the reverse order.
+class Instance {
+ public:
+  Instance(Module& module, HostApplication& host, ComponentHandler& handler);
+  ~Instance();
+  Instance(const Instance&) = delete;
+  Instance& operator=(const Instance&) = delete;
+
+  // setupProcessing, setActive and setProcessing for 32-bit stereo at `rate`.
+  bool start(double rate, int32_t maxBlock);
+  // One block, in place if `in` is out.
+  vst3::tresult process(float* const* in, float** out, int32_t frames,
+                        vst3::IParameterChanges* changes = nullptr);
+
+  vst3::IComponent* component = nullptr;
+  vst3::IAudioProcessor* processor = nullptr;
+  vst3::IEditController* controller = nullptr;
+  vst3::IConnectionPoint* componentPoint = nullptr;
+  vst3::IConnectionPoint* controllerPoint = nullptr;
+  bool started = false;
+};
+
+// The VST 2 edition, driven the way a VST 2 host drives it.
+class Vst2Effect {
+ public:
+  explicit Vst2Effect(Library& library, float rate = 44100.0f, int32_t block = 4096);
+  ~Vst2Effect();
+  AEffect* effect = nullptr;
+  intptr_t dispatch(int32_t opcode, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr,
+                    float opt = 0.0f);
+  void process(float** in, float** out, int32_t frames);
+};
+
+std::u16string toU16(const char* text);
+std::string fromU16(const vst3::char16* text);
+
+}  // namespace vst3host

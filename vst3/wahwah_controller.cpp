@@ -1,0 +1,137 @@
+#include "wahwah_controller.h"
+
+#include "vst3_parameters.h"
+
+namespace wahvst3 {
+
+using namespace vst3;
+
+WahwahController::WahwahController() {
+  for (int32_t i = 0; i < kNumParams; ++i)
+    values[i] = normalizedFromInt(static_cast<ParamID>(i), kParams[i].defaultInt);
+  values[kBypassId] = 0.0;
+}
+
+WahwahController::~WahwahController() = default;
+
+tresult WahwahController::queryInterface(const TUID iid, void** obj) {
+  if (!obj) return kInvalidArgument;
+  if (sameUid(iid, kFUnknownIid) || sameUid(iid, kIPluginBaseIid) ||
+      sameUid(iid, kIEditControllerIid))
+    *obj = static_cast<IEditController*>(this);
+  else if (sameUid(iid, kIConnectionPointIid))
+    *obj = static_cast<IConnectionPoint*>(this);
+  else {
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  addRef();
+  return kResultOk;
+}
+
+uint32_t WahwahController::release() {
+  const uint32_t left = refs.remove();
+  if (left == 0) delete this;
+  return left;
+}
+
+tresult WahwahController::initialize(FUnknown*) {
+  if (initialized) return kResultFalse;
+  initialized = true;
+  return kResultOk;
+}
+
+tresult WahwahController::terminate() {
+  setComponentHandler(nullptr);
+  peer.drop();
+  initialized = false;
+  return kResultOk;
+}
+
+bool WahwahController::adopt(IBStream* stream) {
+  const std::vector<uint8_t> bytes = readPluginStateBytes(stream);
+  PluginStateData data;
+  if (bytes.empty() || !readPluginState(bytes.data(), bytes.size(), data)) return false;
+  for (int32_t i = 0; i < kNumParams; ++i)
+    values[i] = normalizedFromInt(static_cast<ParamID>(i), data.params[i]);
+  values[kBypassId] = data.bypass ? 1.0 : 0.0;
+  rest = std::move(data);
+  return true;
+}
+
+tresult WahwahController::setComponentState(IBStream* state) {
+  if (!state) return kInvalidArgument;
+  return adopt(state) ? kResultOk : kResultFalse;
+}
+
+tresult WahwahController::setState(IBStream* state) {
+  if (!state) return kInvalidArgument;
+  return adopt(state) ? kResultOk : kResultFalse;
+}
+
+tresult WahwahController::getState(IBStream* state) {
+  if (!state) return kInvalidArgument;
+  PluginStateData data = rest;
+  for (int32_t i = 0; i < kNumParams; ++i)
+    data.params[i] = intFromNormalized(static_cast<ParamID>(i), values[i]);
+  data.bypass = intFromNormalized(kBypassId, values[kBypassId]) == 1;
+  const std::vector<uint8_t> bytes = writePluginState(data);
+  return writeAll(state, bytes.data(), bytes.size()) ? kResultOk : kResultFalse;
+}
+
+tresult WahwahController::getParameterInfo(int32_t paramIndex, ParameterInfo& info) {
+  return describeParameter(paramIndex, info) ? kResultOk : kInvalidArgument;
+}
+
+tresult WahwahController::getParamStringByValue(ParamID id, ParamValue valueNormalized,
+                                                String128 string) {
+  return paramText(id, valueNormalized, string) ? kResultOk : kInvalidArgument;
+}
+
+tresult WahwahController::getParamValueByString(ParamID id, TChar* string,
+                                                ParamValue& valueNormalized) {
+  return paramFromText(id, string, valueNormalized) ? kResultOk : kInvalidArgument;
+}
+
+ParamValue WahwahController::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
+  return intFromNormalized(id, valueNormalized);
+}
+
+ParamValue WahwahController::plainParamToNormalized(ParamID id, ParamValue plainValue) {
+  if (!(plainValue == plainValue)) return 0.0;  // NaN
+  const double bounded = plainValue < -1e9 ? -1e9 : (plainValue > 1e9 ? 1e9 : plainValue);
+  const double nearest = bounded < 0 ? -static_cast<double>(static_cast<long long>(-bounded + 0.5))
+                                     : static_cast<double>(static_cast<long long>(bounded + 0.5));
+  return normalizedFromInt(id, static_cast<int>(nearest));
+}
+
+ParamValue WahwahController::getParamNormalized(ParamID id) {
+  return isParamId(id) ? values[id] : 0.0;
+}
+
+tresult WahwahController::setParamNormalized(ParamID id, ParamValue value) {
+  if (!isParamId(id)) return kInvalidArgument;
+  values[id] = value > 0.0 ? (value < 1.0 ? value : 1.0) : 0.0;
+  return kResultOk;
+}
+
+tresult WahwahController::setComponentHandler(IComponentHandler* handler) {
+  if (handler == componentHandler) return kResultOk;
+  if (handler) handler->addRef();
+  if (componentHandler) componentHandler->release();
+  componentHandler = handler;
+  return kResultOk;
+}
+
+// The editor in the host's window is not offered yet: hosts show their own parameter view.
+IPlugView* WahwahController::createView(FIDString) { return nullptr; }
+
+tresult WahwahController::connect(IConnectionPoint* other) { return peer.connect(other); }
+
+tresult WahwahController::disconnect(IConnectionPoint* other) { return peer.disconnect(other); }
+
+tresult WahwahController::notify(IMessage* message) {
+  return message ? kResultFalse : kInvalidArgument;
+}
+
+}  // namespace wahvst3
