@@ -30,11 +30,6 @@ function(wahwah_win32 target)
   target_compile_options(${target} PRIVATE ${WAHWAH_WARNINGS})
 endfunction()
 
-# Adds a library (OBJECT or STATIC) to the plug-in DLL.
-function(wahwah_plugin_part target)
-  set_property(GLOBAL APPEND PROPERTY WAHWAH_PLUGIN_PARTS ${target})
-endfunction()
-
 # wahwah_unit_test(NAME SOURCES ... [LIBS ...]): a native GoogleTest program.
 function(wahwah_unit_test name)
   if(CMAKE_CROSSCOMPILING)

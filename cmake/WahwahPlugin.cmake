@@ -1,5 +1,12 @@
 # The plug-in itself: a DLL on Windows, a shared library without an editor on Linux.
-get_property(parts GLOBAL PROPERTY WAHWAH_PLUGIN_PARTS)
+# Its parts, all in one list: the folders only define the libraries.
+set(parts wahwah_effect_core wahwah_presets_core wahwah_controls_core)
+if(WIN32)
+  list(APPEND parts wahwah_presets_win32 wahwah_preset_dialogs wahwah_controls wahwah_resources
+    wahwah_editor_logic wahwah_editor)
+else()
+  list(APPEND parts wahwah_no_editor)
+endif()
 
 add_library(kvWahwahVST SHARED ${CMAKE_SOURCE_DIR}/effect/entry.cpp)
 set_target_properties(kvWahwahVST PROPERTIES PREFIX "" OUTPUT_NAME kvWahwahVST)

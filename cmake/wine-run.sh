@@ -3,11 +3,8 @@
 # Used as CMAKE_CROSSCOMPILING_EMULATOR, so ctest runs the Win32 tests through it.
 # Needs an X display for anything that opens a window (.ci/run and scripts/test.sh
 # wrap the whole run in one xvfb-run).
-here=$(cd "$(dirname "$0")/.." && pwd)
-: "${WINEPREFIX:=$here/build/wineprefix}"
-export WINEPREFIX
-export WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=}"
+root=$(cd "$(dirname "$0")/.." && pwd)
+. "$root/scripts/wine-env.sh"
 if [ ! -f "$WINEPREFIX/.ready" ] || [ ! -f "$WINEPREFIX/.unmanaged" ] || [ ! -f "$WINEPREFIX/.fonts" ]; then
   mkdir -p "$WINEPREFIX"
   # One process at a time creates the prefix; others wait for it.

@@ -96,8 +96,8 @@ LRESULT onPaintMessage(HWND window, Compose compose) {
 // is never erased (the composition covers all of it), a paint goes through the composition, and
 // WM_DESTROY frees the state record.
 template <class State, class Compose>
-LRESULT commonControlMessage(HWND window, State* state, UINT message, WPARAM wParam,
-                             LPARAM lParam, Compose compose) {
+LRESULT commonControlMessage(HWND window, State* state, UINT message, WPARAM wParam, LPARAM lParam,
+                             Compose compose) {
   switch (message) {
     case WM_ERASEBKGND:
       return 1;

@@ -106,8 +106,8 @@ class AudioEffect {
   AEffect cEffect;
 
  private:
-  static intptr_t VST_CALL dispatchEffect(AEffect* e, int32_t opcode, int32_t index,
-                                          intptr_t value, void* ptr, float opt);
+  static intptr_t VST_CALL dispatchEffect(AEffect* e, int32_t opcode, int32_t index, intptr_t value,
+                                          void* ptr, float opt);
   static void VST_CALL processEffect(AEffect* e, float** inputs, float** outputs,
                                      int32_t sampleFrames);
   static void VST_CALL processReplacingEffect(AEffect* e, float** inputs, float** outputs,

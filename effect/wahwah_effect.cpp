@@ -11,16 +11,15 @@ void* gModule = nullptr;
 // The host gives no size for parameter texts; ours never need more than this.
 constexpr size_t kParamTextRoom = 16;
 
-void copyText(char* dest, size_t room, const char* src) {
-  std::snprintf(dest, room, "%s", src);
-}
+void copyText(char* dest, size_t room, const char* src) { std::snprintf(dest, room, "%s", src); }
 }  // namespace
 
 void* pluginModuleHandle() { return gModule; }
 void setPluginModuleHandle(void* module) { gModule = module; }
 
 WahProgram::WahProgram() {
-  for (int i = 0; i < kNumParams; ++i) values[i].store(defaultNormalized(i), std::memory_order_relaxed);
+  for (int i = 0; i < kNumParams; ++i)
+    values[i].store(defaultNormalized(i), std::memory_order_relaxed);
   copyText(name, sizeof name, kDefaultProgramName);
 }
 

@@ -14,23 +14,23 @@
 #define IDB_CYCLE_MARK 7500
 
 // Raw RGBT images (RCDATA), width x height x 4 bytes.
-#define IDR_EDIT_FACE 120          // 40 x 21
-#define IDR_HSLIDER_THUMB 121      // 29 x 16
-#define IDR_BTN15_NORMAL 122       // 15 x 21
+#define IDR_EDIT_FACE 120      // 40 x 21
+#define IDR_HSLIDER_THUMB 121  // 29 x 16
+#define IDR_BTN15_NORMAL 122   // 15 x 21
 #define IDR_BTN15_PRESSED 123
-#define IDR_BTN24_NORMAL 124       // 24 x 21
+#define IDR_BTN24_NORMAL 124  // 24 x 21
 #define IDR_BTN24_PRESSED 125
-#define IDR_BTN50_NORMAL 126       // 50 x 21
+#define IDR_BTN50_NORMAL 126  // 50 x 21
 #define IDR_BTN50_PRESSED 127
-#define IDR_BTN61_NORMAL 128       // 61 x 21
+#define IDR_BTN61_NORMAL 128  // 61 x 21
 #define IDR_BTN61_PRESSED 129
-#define IDR_BTN76_NORMAL 130       // 76 x 21
+#define IDR_BTN76_NORMAL 130  // 76 x 21
 #define IDR_BTN76_PRESSED 131
-#define IDR_VMETER_UNLIT 132       // 12 x 144
+#define IDR_VMETER_UNLIT 132  // 12 x 144
 #define IDR_VMETER_LIT 133
-#define IDR_HMETER_UNLIT 134       // 154 x 12
+#define IDR_HMETER_UNLIT 134  // 154 x 12
 #define IDR_HMETER_LIT 135
-#define IDR_VSLIDER_THUMB 136      // 18 x 13
+#define IDR_VSLIDER_THUMB 136  // 18 x 13
 #define IDR_FIRST_RAW_IMAGE 120
 #define IDR_LAST_RAW_IMAGE 136
 

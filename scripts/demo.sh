@@ -9,23 +9,17 @@ out="$root/out"
 bash scripts/setup.sh
 bash scripts/build.sh
 mkdir -p "$out"
-export WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. scripts/wine-env.sh
 
 echo "== the plug-in as a host sees it (32-bit DLL under Wine)"
 xvfb-run -a "$root/cmake/wine-run.sh" build/win32/bin/wahwah-host.exe info dist/win32/kvWahwahVST.dll
 
-if [ -f scripts/render-demo.sh ]; then
-  echo "== rendering the demo signal"
-  bash scripts/render-demo.sh "$out"
-fi
-if [ -f scripts/preset-screenshots.sh ]; then
-  echo "== the presets menu and the preset manager"
-  bash scripts/preset-screenshots.sh
-fi
-if [ -f scripts/show-editor.sh ]; then
-  echo "== the editor"
-  bash scripts/show-editor.sh "$out"
-fi
+echo "== rendering the demo signal"
+bash scripts/render-demo.sh "$out"
+echo "== the presets menu and the preset manager"
+bash scripts/preset-screenshots.sh
+echo "== the editor"
+bash scripts/show-editor.sh "$out"
 echo "== the web page"
 bash scripts/build-web.sh "$out/web"
 bash scripts/web-test-deps.sh

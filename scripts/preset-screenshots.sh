@@ -9,7 +9,8 @@ cmake --preset win32 >/dev/null
 cmake --build --preset win32 -j8 --target preset-screenshots
 # A prefix of its own, where the dialogs' font is DejaVu Sans with Chinese glyphs linked in
 # from Droid Sans Fallback (Debian package fonts-droid-fallback), so the button captions show.
-export WINEPREFIX="$root/build/wineprefix-screenshots"
+export WAHWAH_WINEPREFIX="$root/build/wineprefix-screenshots"
+. scripts/wine-env.sh
 if ! fc-list | grep -q "Droid Sans Fallback"; then
   echo "warning: no Droid Sans Fallback font (fonts-droid-fallback): Chinese captions show as boxes" >&2
 fi

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 out=${1:-$root/out}
 mkdir -p "$out" docs
-export WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. scripts/wine-env.sh
 # The Unix path as Wine's Z: drive sees it (winepath would start Wine without the display).
 out=$(cd "$out" && pwd)
 shot="Z:${out//\//\\}\\editor.bmp"

@@ -20,7 +20,9 @@ for bits in 32 64; do
   done
 done
 
-export WINEPREFIX=$work/prefix WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WAHWAH_WINEPREFIX=$work/prefix
+. scripts/wine-env.sh
+export WINEARCH=win64
 for old in "$work/prefix" "$work/prefix32"; do
   if [ -d "$old" ]; then WINEPREFIX=$old wineserver -k 2>/dev/null; fi
 done
@@ -392,7 +394,8 @@ check "the zip's 64-bit plug-in is registered where the example put it" \
 wineserver -k
 
 echo "== 32-bit Windows: the 32-bit plug-in only, into the default folder"
-export WINEPREFIX=$work/prefix32 WINEARCH=win32
+export WAHWAH_WINEPREFIX=$work/prefix32 WINEARCH=win32
+. scripts/wine-env.sh
 wineboot -i >/dev/null 2>&1
 wineserver -w
 drive=$WINEPREFIX/drive_c

@@ -15,16 +15,17 @@ failed_steps=()
 passed=0
 failed=0
 
-# Adds a ctest log's counts to the totals.
+# Adds the counts of ctest's summary line ("N% tests passed, F tests failed out of T") to the
+# totals; a log without one (ctest did not finish) counts as one failure.
 count() {
   local line
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$1" | tail -n 1)
-  if [ -n "$line" ]; then
-    local total bad
-    bad=$(sed -E 's/.* ([0-9]+) tests failed out of ([0-9]+).*/\1/' <<<"$line")
-    total=$(sed -E 's/.* tests failed out of ([0-9]+).*/\1/' <<<"$line")
-    passed=$((passed + total - bad))
-    failed=$((failed + bad))
+  line=$(grep -E '^[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+$' "$1" | tail -n 1)
+  if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    passed=$((passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+    failed=$((failed + BASH_REMATCH[1]))
+  else
+    echo "test.sh: no ctest summary in $1"
+    failed=$((failed + 1))
   fi
 }
 
@@ -46,6 +47,11 @@ step() {
   [ "$rc" = 0 ] || failed_steps+=("$name")
 }
 
+# The C++ sources as .clang-format writes them (build trees and Node's packages aside).
+step format bash -c "find . \( -name build -o -name dist -o -name out -o -name node_modules \
+  -o -name .git \) -prune -o \( -name '*.cpp' -o -name '*.h' \) -print0 |
+  xargs -0 clang-format --dry-run -Werror"
+
 step native ctest --preset native -j "$jobs"
 count "$logs/native.log"
 
@@ -64,12 +70,10 @@ count_node "$logs/web.log"
 # The factory presets' levels on the renderer's own guitar, drums and bass (release build).
 step factory-presets bash scripts/render-factory-presets.sh "$root/build/factory-presets"
 
-for check in scripts/check-artwork.sh scripts/check-linux-package.sh scripts/check-doc-commands.sh; do
-  [ -f "$check" ] && step "$(basename "$check" .sh)" bash "$check"
+for check in check-artwork check-linux-package check-doc-commands; do
+  step "$check" bash "scripts/$check.sh"
 done
-if [ -f scripts/fuzz-presets.sh ]; then
-  step fuzz-presets bash scripts/fuzz-presets.sh "${FUZZ_SECONDS:-60}"
-fi
+step fuzz-presets bash scripts/fuzz-presets.sh "${FUZZ_SECONDS:-60}"
 step fuzz-plugin-state bash scripts/fuzz-plugin-state.sh "${FUZZ_SECONDS:-60}"
 
 echo

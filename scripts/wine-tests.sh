@@ -6,16 +6,13 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 logs=${1:-$root/build/test-logs}
 jobs=${JOBS:-$(nproc)}
-export WINEPREFIX="$root/build/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+. scripts/wine-env.sh
 mkdir -p "$logs"
 "$root/cmake/wine-run.sh" cmd.exe /c exit >/dev/null 2>&1
 wineserver -p
 status=0
 for preset in win32 win64; do
-  # A Wine test that fails is run once more: the answering of popup menus can, rarely, miss a
-  # menu that Wine shows late (seen once in ModalUiTest.MenuChoicesThroughSubmenusAndOutline).
-  # A real fault fails both times; the log keeps the first failure.
-  ctest --preset "$preset" -j "$jobs" --repeat until-pass:2 2>&1 | tee "$logs/$preset.log"
+  ctest --preset "$preset" -j "$jobs" 2>&1 | tee "$logs/$preset.log"
   [ "${PIPESTATUS[0]}" = 0 ] || status=1
 done
 wineserver -k

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace testhost {
@@ -10,8 +11,11 @@ namespace {
 
 thread_local ModalUi* active = nullptr;
 
-// Ticks (of 20 ms) a step waits for its window while another modal window is in the way.
-constexpr int kPatienceTicks = 100;
+// How long a step waits for its window while another modal window is in the way.
+constexpr UINT kPatienceMs = 2000;
+constexpr UINT kLookMessage = WM_APP + 1;
+constexpr UINT kSettledMessage = WM_APP + 2;
+constexpr UINT_PTR kPatienceTimer = 1;
 
 std::string className(HWND window) {
   char name[64] = {};
@@ -179,13 +183,95 @@ std::string menuOutline(const std::vector<MenuEntry>& items) {
 }
 
 ModalUi::ModalUi() : previous(active) {
+  static const ATOM notesClass = [] {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = notesProc;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.lpszClassName = "kvModalUiNotes";
+    return RegisterClassA(&wc);
+  }();
+  notes = CreateWindowA(MAKEINTATOM(notesClass), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                        GetModuleHandleA(nullptr), nullptr);
+  SetWindowLongPtrA(notes, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  hook = SetWindowsHookExA(WH_CBT, onCbt, nullptr, GetCurrentThreadId());
+  shownHook = SetWindowsHookExA(WH_CALLWNDPROCRET, onMessage, nullptr, GetCurrentThreadId());
   active = this;
-  timer = SetTimer(nullptr, 0, 20, onTimer);
 }
 
 ModalUi::~ModalUi() {
-  KillTimer(nullptr, timer);
+  UnhookWindowsHookEx(shownHook);
+  UnhookWindowsHookEx(hook);
+  DestroyWindow(notes);
   active = previous;
+}
+
+LRESULT CALLBACK ModalUi::onCbt(int code, WPARAM wParam, LPARAM lParam) {
+  if (active && (code == HCBT_CREATEWND || code == HCBT_ACTIVATE || code == HCBT_DESTROYWND))
+    active->lookSoon();
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK ModalUi::onMessage(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* m = reinterpret_cast<const CWPRETSTRUCT*>(lParam);
+  if (active && code == HC_ACTION && m->hwnd != active->notes) {
+    const bool shownOrHidden =
+        m->message == WM_WINDOWPOSCHANGED &&
+        (reinterpret_cast<const WINDOWPOS*>(m->lParam)->flags & (SWP_SHOWWINDOW | SWP_HIDEWINDOW));
+    if (shownOrHidden || m->message == WM_ENABLE) active->lookSoon();
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+LRESULT CALLBACK ModalUi::notesProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto* self = reinterpret_cast<ModalUi*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self && message == kLookMessage) {
+    self->notePosted = false;
+    self->look();
+    return 0;
+  }
+  if (self && message == kSettledMessage) {
+    self->settling = nullptr;
+    self->look();
+    return 0;
+  }
+  if (self && message == WM_TIMER && wParam == kPatienceTimer) {
+    KillTimer(window, kPatienceTimer);
+    self->outOfPatience = true;
+    self->look();
+    return 0;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void ModalUi::lookSoon() {
+  if (notePosted || !notes) return;
+  notePosted = PostMessageA(notes, kLookMessage, 0, 0) != FALSE;
+}
+
+bool ModalUi::patienceOver() {
+  if (outOfPatience) return true;
+  if (!waiting) {
+    waiting = true;
+    SetTimer(notes, kPatienceTimer, kPatienceMs, nullptr);
+  }
+  return false;
+}
+
+void ModalUi::stepDone() {
+  pending.pop_front();
+  if (waiting) KillTimer(notes, kPatienceTimer);
+  waiting = outOfPatience = false;
+}
+
+void ModalUi::closing(HWND window) {
+  answered.erase(
+      std::remove_if(answered.begin(), answered.end(), [](HWND w) { return !IsWindow(w); }),
+      answered.end());
+  answered.push_back(window);
+}
+
+bool ModalUi::isClosing(HWND window) const {
+  return std::find(answered.begin(), answered.end(), window) != answered.end();
 }
 
 ModalUi& ModalUi::menu(std::vector<std::string> path, std::vector<MenuEntry>* seen) {
@@ -194,6 +280,7 @@ ModalUi& ModalUi::menu(std::vector<std::string> path, std::vector<MenuEntry>* se
   step.path = std::move(path);
   step.seen = seen;
   pending.push_back(std::move(step));
+  lookSoon();
   return *this;
 }
 
@@ -208,6 +295,7 @@ ModalUi& ModalUi::messageBox(int answer) {
   step.kind = Kind::MessageBox;
   step.answer = answer;
   pending.push_back(std::move(step));
+  lookSoon();
   return *this;
 }
 
@@ -216,18 +304,23 @@ ModalUi& ModalUi::dialog(std::function<void(HWND)> act) {
   step.kind = Kind::Dialog;
   step.act = std::move(act);
   pending.push_back(std::move(step));
+  lookSoon();
   return *this;
 }
 
 bool ModalUi::waitDone(int ms) {
-  DWORD start = GetTickCount();
-  while (!pending.empty() && GetTickCount() - start < static_cast<DWORD>(ms)) {
+  // What is up already is looked at first; then each message that comes is handled.
+  lookSoon();
+  const DWORD start = GetTickCount();
+  for (;;) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
       TranslateMessage(&msg);
       DispatchMessageA(&msg);
     }
-    Sleep(5);
+    const DWORD spent = GetTickCount() - start;
+    if (pending.empty() || spent >= static_cast<DWORD>(ms)) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(ms) - spent, QS_ALLINPUT);
   }
   for (const Step& step : pending) {
     failures.push_back(step.kind == Kind::Menu         ? "no popup menu appeared"
@@ -246,16 +339,12 @@ std::string ModalUi::report() const {
   return out;
 }
 
-void CALLBACK ModalUi::onTimer(HWND, UINT, UINT_PTR, DWORD) {
-  if (active) active->tick();
-}
-
 void ModalUi::dismiss(HWND window, bool isMenu, const char* why) {
   std::string text = isMenu ? "popup menu" : "[" + windowText(window) + "]";
   if (!isMenu && isMessageBox(window)) text += " " + readMessageBox(window).text;
   failures.push_back(std::string(why) + ": " + text);
   if (isMenu) {
-    EndMenu();
+    endMenu();
     return;
   }
   // A message box without Cancel ignores IDCANCEL; any other dialog takes it as Escape.
@@ -263,12 +352,23 @@ void ModalUi::dismiss(HWND window, bool isMenu, const char* why) {
   if (isMessageBox(window) && !GetDlgItem(window, IDCANCEL))
     id = GetDlgItem(window, IDNO) ? IDNO : IDOK;
   pressButton(window, id);
+  closing(window);
 }
 
-void ModalUi::tick() {
-  if (busy) return;
+void ModalUi::look() {
+  if (busy) {
+    lookAgain = true;
+    return;
+  }
   busy = true;
+  lookAgain = false;
   ThreadWindows windows = threadWindows();
+  // A window just answered is still up until its loop has seen the answer.
+  auto closingNow = [this](HWND w) { return isClosing(w) || w == settling; };
+  windows.menus.erase(std::remove_if(windows.menus.begin(), windows.menus.end(), closingNow),
+                      windows.menus.end());
+  windows.dialogs.erase(std::remove_if(windows.dialogs.begin(), windows.dialogs.end(), closingNow),
+                        windows.dialogs.end());
   HWND box = nullptr;
   HWND dialogWindow = nullptr;
   for (HWND d : windows.dialogs) {
@@ -288,6 +388,7 @@ void ModalUi::tick() {
     else if (dialogWindow)
       dismiss(dialogWindow, false, "unexpected");
     busy = false;
+    if (lookAgain) lookSoon();
     return;
   }
   Step& step = pending.front();
@@ -309,7 +410,7 @@ void ModalUi::tick() {
           }
         }
         if (target) stepMenu(step, target);
-      } else if ((box || dialogWindow) && ++step.waitedTicks > kPatienceTicks) {
+      } else if ((box || dialogWindow) && patienceOver()) {
         dismiss(box ? box : dialogWindow, false, "expected a popup menu, got");
       }
       break;
@@ -318,9 +419,10 @@ void ModalUi::tick() {
         MessageBoxSeen seen = readMessageBox(box);
         seen.answer = step.answer;
         messages.push_back(seen);
-        pending.pop_front();
+        stepDone();
         pressButton(box, seen.answer);
-      } else if ((menuWindow || dialogWindow) && ++step.waitedTicks > kPatienceTicks) {
+        closing(box);
+      } else if ((menuWindow || dialogWindow) && patienceOver()) {
         if (menuWindow)
           dismiss(menuWindow, true, "expected a message box, got");
         else
@@ -330,9 +432,13 @@ void ModalUi::tick() {
     case Kind::Dialog:
       if (dialogWindow) {
         auto act = std::move(step.act);
-        pending.pop_front();
+        stepDone();
         act(dialogWindow);
-      } else if ((menuWindow || box) && ++step.waitedTicks > kPatienceTicks) {
+        // What the callback posted (a button's press) comes before this note; until then the
+        // dialog is not taken for the next step, which may be a dialog the press opens.
+        settling = dialogWindow;
+        PostMessageA(notes, kSettledMessage, 0, 0);
+      } else if ((menuWindow || box) && patienceOver()) {
         if (menuWindow)
           dismiss(menuWindow, true, "expected a dialog, got");
         else
@@ -341,6 +447,12 @@ void ModalUi::tick() {
       break;
   }
   busy = false;
+  if (lookAgain) lookSoon();
+}
+
+void ModalUi::endMenu() {
+  for (HWND m : threadWindows().menus) closing(m);
+  EndMenu();
 }
 
 void ModalUi::stepMenu(Step& step, HWND menuWindow) {
@@ -351,16 +463,16 @@ void ModalUi::stepMenu(Step& step, HWND menuWindow) {
     if (step.act) step.act(menuWindow);
   }
   if (step.path.empty()) {
-    pending.pop_front();
-    EndMenu();
+    stepDone();
+    endMenu();
     return;
   }
   std::vector<MenuEntry> items = readMenu(menu);
   int wanted = findItem(items, step.path[step.level]);
   if (wanted < 0) {
     failures.push_back("menu has no item \"" + step.path[step.level] + "\"");
-    pending.pop_front();
-    EndMenu();
+    stepDone();
+    endMenu();
     return;
   }
   // Keyboard navigation: the arrow keys move the highlight (over separators, and in some
@@ -368,29 +480,32 @@ void ModalUi::stepMenu(Step& step, HWND menuWindow) {
   if (hilitedItem(menu) != wanted) {
     if (++step.presses > 4 * static_cast<int>(items.size()) + 4) {
       failures.push_back("cannot reach menu item \"" + step.path[step.level] + "\"");
-      pending.pop_front();
-      EndMenu();
+      stepDone();
+      endMenu();
       return;
     }
     PostMessageA(menuWindow, WM_KEYDOWN, VK_DOWN, 0);
+    lookSoon();
     return;
   }
   const MenuEntry& item = items[static_cast<size_t>(wanted)];
   if (step.level + 1 < step.path.size()) {
     if (!item.popup) {
       failures.push_back("menu item \"" + item.text + "\" has no submenu");
-      pending.pop_front();
-      EndMenu();
+      stepDone();
+      endMenu();
       return;
     }
     step.expectedMenu = GetSubMenu(menu, wanted);
     step.level++;
     step.presses = 0;
     PostMessageA(menuWindow, WM_KEYDOWN, VK_RIGHT, 0);
+    lookSoon();
     return;
   }
-  pending.pop_front();
+  stepDone();
   PostMessageA(menuWindow, WM_KEYDOWN, VK_RETURN, 0);
+  for (HWND m : threadWindows().menus) closing(m);
 }
 
 void activate(HWND window) {

@@ -1,8 +1,12 @@
 // Answering modal user interface from inside a test: popup menus (TrackPopupMenu), message
 // boxes and dialogs (DialogBoxParam) run their own message loops, so the test queues what the
-// user would do before it triggers them, and a thread timer, dispatched by those loops, plays
-// the queue against the windows as they appear. Anything that appears unexpectedly is recorded
-// as a failure and dismissed, so a test never hangs on a forgotten question.
+// user would do before it triggers them. Hooks see each window of the thread being created,
+// activated, shown, hidden, enabled and destroyed and post a note to a message-only window;
+// those loops dispatch it once the window is up, and the queue is played against the windows
+// then. Each
+// key sent into a menu is followed by such a note, so the walk goes on once the key is handled.
+// Anything that appears unexpectedly is recorded as a failure and dismissed, so a test never
+// hangs on a forgotten question.
 #pragma once
 
 #include <windows.h>
@@ -45,7 +49,7 @@ struct MessageBoxSeen {
 
 class ModalUi {
  public:
-  ModalUi();  // starts the timer on the calling thread
+  ModalUi();  // hooks the calling thread
   ~ModalUi();
   ModalUi(const ModalUi&) = delete;
   ModalUi& operator=(const ModalUi&) = delete;
@@ -86,17 +90,37 @@ class ModalUi {
     int presses = 0;
     HMENU expectedMenu = nullptr;
     bool recorded = false;
-    int waitedTicks = 0;
   };
 
-  static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD);
-  void tick();
+  static LRESULT CALLBACK onCbt(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK onMessage(int code, WPARAM wParam, LPARAM lParam);
+  static LRESULT CALLBACK notesProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  // Posts a note to look at the windows again, unless one is on its way.
+  void lookSoon();
+  void look();
+  // A window of another kind than the next step wants is up: it gets a while to go away (the
+  // step's own window may come once it is answered) before it is dismissed.
+  bool patienceOver();
+  void stepDone();
+  // Windows answered (a chosen or ended menu, a pressed message box) stay up until their loop
+  // has seen the answer; they are not looked at again.
+  void closing(HWND window);
+  bool isClosing(HWND window) const;
+  void endMenu();
   void stepMenu(Step& step, HWND menuWindow);
   void dismiss(HWND window, bool isMenu, const char* why);
 
   std::deque<Step> pending;
-  UINT_PTR timer = 0;
+  std::vector<HWND> answered;
+  HWND settling = nullptr;  // a dialog whose callback's posted input is not handled yet
+  HHOOK hook = nullptr;
+  HHOOK shownHook = nullptr;
+  HWND notes = nullptr;
+  bool notePosted = false;
+  bool waiting = false;  // the patience timer runs
+  bool outOfPatience = false;
   bool busy = false;
+  bool lookAgain = false;  // a note came while the queue was being played
   ModalUi* previous = nullptr;
 };
 

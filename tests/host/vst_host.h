@@ -81,8 +81,8 @@ class HostedEffect {
   intptr_t versionAnswer;
 
  private:
-  static intptr_t VST_CALL callback(AEffect* effect, int32_t opcode, int32_t index,
-                                    intptr_t value, void* ptr, float opt);
+  static intptr_t VST_CALL callback(AEffect* effect, int32_t opcode, int32_t index, intptr_t value,
+                                    void* ptr, float opt);
   intptr_t answer(int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt);
 
   AEffect* fx = nullptr;

@@ -47,16 +47,19 @@ int info(const std::string& path) {
   }
   host.startUp();
   std::printf("plug-in      %s\n", path.c_str());
-  std::printf("entry        %s\n", library.exported("VSTPluginMain") ? "VSTPluginMain, main" : "main");
+  std::printf("entry        %s\n",
+              library.exported("VSTPluginMain") ? "VSTPluginMain, main" : "main");
   std::printf("magic        %s\n", fourChars(e->magic).c_str());
   std::printf("uniqueID     %s\n", fourChars(e->uniqueID).c_str());
   std::printf("version      %d\n", e->version);
   std::printf("flags        %d (editor %s, mono %s, replacing %s)\n", e->flags,
-              e->flags & effFlagsHasEditor ? "yes" : "no", e->flags & effFlagsCanMono ? "yes" : "no",
+              e->flags & effFlagsHasEditor ? "yes" : "no",
+              e->flags & effFlagsCanMono ? "yes" : "no",
               e->flags & effFlagsCanReplacing ? "yes" : "no");
   std::printf("inputs       %d\noutputs      %d\n", e->numInputs, e->numOutputs);
   std::printf("programs     %d\nparameters   %d\n", e->numPrograms, e->numParams);
-  std::printf("identify     %s\n", fourChars(static_cast<int32_t>(host.dispatch(effIdentify))).c_str());
+  std::printf("identify     %s\n",
+              fourChars(static_cast<int32_t>(host.dispatch(effIdentify))).c_str());
   std::printf("program      \"%s\"\n", host.programName().c_str());
   std::printf("\n  #  %-10s %-10s %-6s %s\n", "name", "display", "label", "value");
   for (int i = 0; i < e->numParams; ++i)

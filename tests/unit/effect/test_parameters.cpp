@@ -33,10 +33,10 @@ TEST(ParameterMapping, NormalizedToIntegerEdges) {
     float value;
     int expected;
   } cases[] = {
-      {kParamLowFreq, 0.0f, 100},   {kParamLowFreq, 1.0f, 4000},  {kParamLowGain, 0.0f, -120},
-      {kParamLowGain, 1.0f, 60},    {kParamMode, 0.25f, 1},       {kParamMode, 0.2499f, 0},
-      {kParamTempo, 0.0f, 1},       {kParamTempo, 1.0f, 300},     {kParamMode, 1.2f, 2},
-      {kParamMode, 1.3f, 3},        {kParamMix, 0.0051f, 1},       {kParamWah, -0.5f, -50},
+      {kParamLowFreq, 0.0f, 100}, {kParamLowFreq, 1.0f, 4000}, {kParamLowGain, 0.0f, -120},
+      {kParamLowGain, 1.0f, 60},  {kParamMode, 0.25f, 1},      {kParamMode, 0.2499f, 0},
+      {kParamTempo, 0.0f, 1},     {kParamTempo, 1.0f, 300},    {kParamMode, 1.2f, 2},
+      {kParamMode, 1.3f, 3},      {kParamMix, 0.0051f, 1},     {kParamWah, -0.5f, -50},
   };
   for (const Case& c : cases)
     EXPECT_EQ(normalizedToInt(c.index, c.value), c.expected) << c.index << " " << c.value;
@@ -62,9 +62,9 @@ TEST(ParameterMapping, NonFiniteAndHugeValuesGiveDefinedIntegers) {
 TEST(ParameterDisplay, FreshEffectShowsTheDefaultProgram) {
   WahwahEffect fx(nullptr);
   const char* expected[kNumParams][2] = {
-      {"Auto", ""},    {"50", ""},     {"784", "Hz"},  {"7.4", ""},       {"-1.1", "dB"},
-      {"2020", "Hz"},  {"2.5", ""},    {"-2.0", "dB"}, {"120", "BPM"},    {"200", "ms"},
-      {"300", "ms"},   {"-20.0", "dB"}, {"12.0", "dB"}, {"100", "%"},
+      {"Auto", ""},   {"50", ""},      {"784", "Hz"},  {"7.4", ""},    {"-1.1", "dB"},
+      {"2020", "Hz"}, {"2.5", ""},     {"-2.0", "dB"}, {"120", "BPM"}, {"200", "ms"},
+      {"300", "ms"},  {"-20.0", "dB"}, {"12.0", "dB"}, {"100", "%"},
   };
   for (int p = 0; p < kNumParams; ++p) {
     char label[64] = "x", name[64] = "x";
@@ -87,7 +87,7 @@ TEST(ParameterDisplay, EdgeValues) {
     int index, integer;
     const char* text;
   } cases[] = {
-      {kParamThreshold, -5, "-0.5"}, {kParamOutput, 0, "0.0"},     {kParamLowQ, 10, "1.0"},
+      {kParamThreshold, -5, "-0.5"}, {kParamOutput, 0, "0.0"},       {kParamLowQ, 10, "1.0"},
       {kParamLowQ, 100, "10.0"},     {kParamLowGain, -120, "-12.0"}, {kParamOutput, 120, "12.0"},
       {kParamMode, 0, "Manual"},     {kParamMode, 2, "Triggered"},
   };

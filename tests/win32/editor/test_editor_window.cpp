@@ -307,66 +307,40 @@ TEST_F(EditorWindow, SetupSwitchKeepsTwoSets) {
   EXPECT_EQ(textOf(ctl(10001)), "70");
 }
 
-// Answers the next popup menu of this thread: records its items, then presses keys in it.
-struct MenuAnswer {
+// The setup menu's items as "[x] text" (checked) or "text", "---" for the separator.
+std::vector<std::string> setupMenuItems(const std::vector<testhost::MenuEntry>& entries) {
   std::vector<std::string> items;
-  std::vector<bool> checked;
-  std::vector<WPARAM> keys;
-  bool seen = false;
-};
-MenuAnswer* gMenu = nullptr;
-
-void CALLBACK answerMenu(HWND, UINT, UINT_PTR id, DWORD) {
-  HWND menuWindow = FindWindowA("#32768", nullptr);
-  if (!menuWindow || !gMenu || gMenu->seen) return;
-  HMENU menu = reinterpret_cast<HMENU>(SendMessageA(menuWindow, 0x01E1 /* MN_GETHMENU */, 0, 0));
-  if (!menu) return;
-  gMenu->seen = true;
-  KillTimer(nullptr, id);
-  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
-    char text[64] = {0};
-    GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
-    gMenu->items.push_back(text);
-    gMenu->checked.push_back(
-        (GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_CHECKED) != 0);
-  }
-  for (WPARAM k : gMenu->keys) {
-    PostMessageA(menuWindow, WM_KEYDOWN, k, 0);
-    PostMessageA(menuWindow, WM_KEYUP, k, 0xC0000000);
-  }
-}
-
-void pressMenuButton(EditorHost& e, HWND button, MenuAnswer& answer) {
-  gMenu = &answer;
-  SetTimer(nullptr, 0, 50, answerMenu);
-  SendMessageA(button, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(4, 4));
-  SendMessageA(button, WM_LBUTTONUP, 0, MAKELPARAM(4, 4));
-  e.pump();
-  gMenu = nullptr;
+  for (const testhost::MenuEntry& e : entries)
+    items.push_back(e.separator ? "---" : (e.checked ? "[x] " : "") + e.text);
+  return items;
 }
 
 TEST_F(EditorWindow, SetupMenuListsAndCopies) {
   tick();
   for (int i = 0; i < 10; ++i) key(ctl(10002), VK_RIGHT);  // Wah 60 in A
-  MenuAnswer first;
-  // Down to "Copy to B" (the separator is skipped), Enter.
-  first.keys = {VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN};
-  pressMenuButton(*editor, ctl(10113), first);
-  ASSERT_TRUE(first.seen);
-  const std::vector<std::string> itemsA = {"Setup A", "Setup B", "", "Copy to B", "Copy from B"};
-  EXPECT_EQ(first.items, itemsA);
-  EXPECT_EQ(first.checked, (std::vector<bool>{true, false, false, false, false}));
+  testhost::activate(editor->frame());
+  std::vector<testhost::MenuEntry> first;
+  {
+    testhost::ModalUi ui;
+    ui.menu({"Copy to B"}, &first);
+    click(ctl(10113));
+    EXPECT_TRUE(ui.waitDone(2000)) << ui.report();
+  }
+  EXPECT_EQ(setupMenuItems(first), (std::vector<std::string>{"[x] Setup A", "Setup B", "---",
+                                                             "Copy to B", "Copy from B"}));
   click(ctl(10112));
   EXPECT_EQ(textOf(ctl(10112)), "Setup B");
   EXPECT_EQ(display(1), "60");
 
-  MenuAnswer second;
-  second.keys = {VK_ESCAPE};
-  pressMenuButton(*editor, ctl(10113), second);
-  ASSERT_TRUE(second.seen);
-  const std::vector<std::string> itemsB = {"Setup A", "Setup B", "", "Copy to A", "Copy from A"};
-  EXPECT_EQ(second.items, itemsB);
-  EXPECT_EQ(second.checked, (std::vector<bool>{false, true, false, false, false}));
+  std::vector<testhost::MenuEntry> second;
+  {
+    testhost::ModalUi ui;
+    ui.menu({}, &second);  // closed without a choice
+    click(ctl(10113));
+    EXPECT_TRUE(ui.waitDone(2000)) << ui.report();
+  }
+  EXPECT_EQ(setupMenuItems(second), (std::vector<std::string>{"Setup A", "[x] Setup B", "---",
+                                                              "Copy to A", "Copy from A"}));
   EXPECT_EQ(textOf(ctl(10112)), "Setup B");
 }
 
@@ -407,7 +381,7 @@ TEST_F(EditorWindow, MetersPeaksAndClipLamps) {
   {
     std::vector<float> l(512, 0.5f), r(512, 0.5f), ol, orr;
     host->processReplacing(l, r, ol, orr);
-    if (ol == l) GTEST_SKIP() << "this build passes audio through unprocessed: no meter values";
+    ASSERT_NE(ol, l) << "the plug-in passed the audio through unprocessed";
   }
   auto clickOn = [&](int id) {
     SendMessageA(ctl(id), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));

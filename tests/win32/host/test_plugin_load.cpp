@@ -15,7 +15,9 @@ namespace {
 
 class PluginTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error(); }
+  void SetUp() override {
+    ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
+  }
   PluginLibrary library;
 };
 
@@ -33,7 +35,8 @@ TEST_F(PluginTest, RecordAfterMain) {
   EXPECT_EQ(e->numParams, 14);
   EXPECT_EQ(e->numInputs, 2);
   EXPECT_EQ(e->numOutputs, 2);
-  EXPECT_TRUE(e->flags == 24 || e->flags == 25) << e->flags;
+  // Every Windows build carries the editor; the native build's library, without one, has 24.
+  EXPECT_EQ(e->flags, effFlagsHasEditor | effFlagsCanMono | effFlagsCanReplacing);
   EXPECT_EQ(e->uniqueID, fourCharCode("KWa3"));
   EXPECT_EQ(e->version, 1);
   EXPECT_EQ(e->ioRatio, 1.0f);
@@ -55,11 +58,11 @@ TEST_F(PluginTest, ParameterTextsThroughTheDispatcher) {
   ASSERT_NE(host.effect(), nullptr);
   host.startUp();
   const char* expected[14][3] = {
-      {"Mode", "Auto", ""},         {"Wah", "50", ""},          {"Low Freq", "784", "Hz"},
-      {"Low Q", "7.4", ""},         {"Low Gain", "-1.1", "dB"}, {"High Freq", "2020", "Hz"},
-      {"High Q", "2.5", ""},        {"High Gain", "-2.0", "dB"}, {"Tempo", "120", "BPM"},
-      {"Attack", "200", "ms"},      {"Release", "300", "ms"},   {"Threshold", "-20.0", "dB"},
-      {"Output", "12.0", "dB"},     {"Mix", "100", "%"},
+      {"Mode", "Auto", ""},     {"Wah", "50", ""},           {"Low Freq", "784", "Hz"},
+      {"Low Q", "7.4", ""},     {"Low Gain", "-1.1", "dB"},  {"High Freq", "2020", "Hz"},
+      {"High Q", "2.5", ""},    {"High Gain", "-2.0", "dB"}, {"Tempo", "120", "BPM"},
+      {"Attack", "200", "ms"},  {"Release", "300", "ms"},    {"Threshold", "-20.0", "dB"},
+      {"Output", "12.0", "dB"}, {"Mix", "100", "%"},
   };
   for (int i = 0; i < 14; ++i) {
     EXPECT_EQ(host.paramName(i), expected[i][0]);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "class_id.h"
+#include "modal_ui.h"
 #include "preset_capture.h"
 #include "preset_library.h"
 #include "preset_location.h"
@@ -245,48 +247,6 @@ TEST(Win32PresetFiles, UnicodeFileKeepsItsLettersThroughTheCodePage) {
   RemoveDirectoryA(folder.c_str());
 }
 
-// Answers the next message box of this thread with `button` and records what it showed. The box
-// is found by a CBT hook and answered from a timer of the thread, which the box's modal loop
-// dispatches once the box is up.
-struct BoxAnswer {
-  static inline HHOOK hook = nullptr;
-  static inline HWND box = nullptr;
-  static inline UINT_PTR timer = 0;
-  static inline int button = IDOK;
-  static inline std::string caption;
-  static inline std::vector<int> buttons;
-
-  static LRESULT CALLBACK onCbt(int code, WPARAM wParam, LPARAM lParam) {
-    if (code == HCBT_ACTIVATE && !box) box = reinterpret_cast<HWND>(wParam);
-    return CallNextHookEx(hook, code, wParam, lParam);
-  }
-  static void CALLBACK onTimer(HWND, UINT, UINT_PTR, DWORD) {
-    if (!box || !IsWindowVisible(box)) return;
-    char text[256] = {};
-    GetWindowTextA(box, text, sizeof text);
-    caption = text;
-    buttons.clear();
-    for (int id : {IDOK, IDCANCEL, IDYES, IDNO}) {
-      if (GetDlgItem(box, id)) buttons.push_back(id);
-    }
-    PostMessageA(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
-    box = nullptr;
-  }
-  explicit BoxAnswer(int answer) {
-    button = answer;
-    box = nullptr;
-    caption.clear();
-    buttons.clear();
-    hook = SetWindowsHookExA(WH_CBT, onCbt, nullptr, GetCurrentThreadId());
-    timer = SetTimer(nullptr, 0, 20, onTimer);
-  }
-  ~BoxAnswer() {
-    KillTimer(nullptr, timer);
-    UnhookWindowsHookEx(hook);
-  }
-};
-
 TEST(Win32PresetMessages, ButtonsAndAnswers) {
   Win32PresetMessages messages;
   struct Case {
@@ -301,13 +261,19 @@ TEST(Win32PresetMessages, ButtonsAndAnswers) {
       {MessageButtons::YesNoCancel, IDCANCEL, Answer::Cancel, {IDCANCEL, IDYES, IDNO}},
   };
   for (const Case& c : cases) {
-    BoxAnswer answer(c.press);
+    testhost::ModalUi ui;
+    ui.messageBox(c.press);
     Answer got = messages.show(
         nullptr, "Text", "kv:Wahwah Preset Manager",
         c.buttons == MessageButtons::Ok ? MessageIcon::Error : MessageIcon::Question, c.buttons);
     EXPECT_EQ(got, c.expected);
-    EXPECT_EQ(BoxAnswer::caption, "kv:Wahwah Preset Manager");
-    EXPECT_EQ(BoxAnswer::buttons, c.shown);
+    EXPECT_TRUE(ui.waitDone(0)) << ui.report();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].caption, "kv:Wahwah Preset Manager");
+    EXPECT_EQ(ui.messages[0].text, "Text");
+    std::vector<int> shown = ui.messages[0].buttons;
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, c.shown);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "editor_layout.h"
 #include "resource_ids.h"
 
 namespace {
@@ -58,22 +59,43 @@ struct RawSize {
   int id, width, height;
 };
 
-const RawSize kRawSizes[] = {
-    {IDR_EDIT_FACE, 40, 21},     {IDR_HSLIDER_THUMB, 29, 16}, {IDR_BTN15_NORMAL, 15, 21},
-    {IDR_BTN15_PRESSED, 15, 21}, {IDR_BTN24_NORMAL, 24, 21},  {IDR_BTN24_PRESSED, 24, 21},
-    {IDR_BTN50_NORMAL, 50, 21},  {IDR_BTN50_PRESSED, 50, 21}, {IDR_BTN61_NORMAL, 61, 21},
-    {IDR_BTN61_PRESSED, 61, 21}, {IDR_BTN76_NORMAL, 76, 21},  {IDR_BTN76_PRESSED, 76, 21},
-    {IDR_VMETER_UNLIT, 12, 144}, {IDR_VMETER_LIT, 12, 144},   {IDR_HMETER_UNLIT, 154, 12},
-    {IDR_HMETER_LIT, 154, 12},   {IDR_VSLIDER_THUMB, 18, 13},
-};
+// Faces and meter images fill their control: their sizes come from the editor's layout, where
+// every control showing the same image must have the same size. Only the slider thumbs are
+// smaller than their control.
+std::vector<RawSize> rawSizes() {
+  std::vector<RawSize> sizes = {{IDR_HSLIDER_THUMB, 29, 16}, {IDR_VSLIDER_THUMB, 18, 13}};
+  for (const ControlPlace& c : kControlPlaces) {
+    if (c.kind == ControlKind::Slider) continue;
+    for (int id : {c.image1, c.image2}) {
+      if (id == 0) continue;
+      auto same =
+          std::find_if(sizes.begin(), sizes.end(), [&](const RawSize& r) { return r.id == id; });
+      if (same == sizes.end()) {
+        sizes.push_back({id, c.width, c.height});
+      } else {
+        EXPECT_EQ(same->width, c.width) << "image " << id << " in control " << c.id;
+        EXPECT_EQ(same->height, c.height) << "image " << id << " in control " << c.id;
+      }
+    }
+  }
+  return sizes;
+}
+
+const std::vector<RawSize> kRawSizes = rawSizes();
+
+int rawWidth(int id) {
+  for (const RawSize& r : kRawSizes)
+    if (r.id == id) return r.width;
+  return 0;
+}
 
 int transparency(const std::vector<unsigned char>& image, int width, int x, int y) {
   return image[(static_cast<size_t>(y) * width + x) * 4 + 3];
 }
 
 TEST_F(Resources, EveryRawImageIsWidthTimesHeightTimesFour) {
-  EXPECT_EQ(sizeof kRawSizes / sizeof kRawSizes[0],
-            static_cast<size_t>(IDR_LAST_RAW_IMAGE - IDR_FIRST_RAW_IMAGE + 1));
+  // Every raw image is a thumb or shown by a control.
+  EXPECT_EQ(kRawSizes.size(), static_cast<size_t>(IDR_LAST_RAW_IMAGE - IDR_FIRST_RAW_IMAGE + 1));
   for (const RawSize& r : kRawSizes) {
     HRSRC info = FindResourceA(module_, MAKEINTRESOURCEA(r.id), MAKEINTRESOURCEA(10));  // RCDATA
     ASSERT_NE(info, nullptr) << "raw image " << r.id;
@@ -93,39 +115,41 @@ TEST_F(Resources, MeterImagesAreOpaqueThroughout) {
 // Where the faces must be solid and where the panel must show through. A swapped transparency
 // convention or a face drawn at the wrong size fails here.
 struct PixelRule {
-  int id, width, x, y;
+  int id, x, y;
   enum { Opaque, Clear, Soft } kind;
 };
 
 const PixelRule kPixelRules[] = {
     // Thumb: opaque 26 x 13 body, its shadow to the right and below.
-    {IDR_HSLIDER_THUMB, 29, 0, 0, PixelRule::Opaque},
-    {IDR_HSLIDER_THUMB, 29, 25, 12, PixelRule::Opaque},
-    {IDR_HSLIDER_THUMB, 29, 26, 6, PixelRule::Soft},
-    {IDR_HSLIDER_THUMB, 29, 12, 13, PixelRule::Soft},
-    {IDR_HSLIDER_THUMB, 29, 27, 14, PixelRule::Soft},
+    {IDR_HSLIDER_THUMB, 0, 0, PixelRule::Opaque},
+    {IDR_HSLIDER_THUMB, 25, 12, PixelRule::Opaque},
+    {IDR_HSLIDER_THUMB, 26, 6, PixelRule::Soft},
+    {IDR_HSLIDER_THUMB, 12, 13, PixelRule::Soft},
+    {IDR_HSLIDER_THUMB, 27, 14, PixelRule::Soft},
     // Pointer: solid in the middle, clear in its corners.
-    {IDR_VSLIDER_THUMB, 18, 9, 6, PixelRule::Opaque},
-    {IDR_VSLIDER_THUMB, 18, 0, 0, PixelRule::Clear},
-    {IDR_VSLIDER_THUMB, 18, 17, 12, PixelRule::Clear},
+    {IDR_VSLIDER_THUMB, 9, 6, PixelRule::Opaque},
+    {IDR_VSLIDER_THUMB, 0, 0, PixelRule::Clear},
+    {IDR_VSLIDER_THUMB, 17, 12, PixelRule::Clear},
     // Faces: solid centre, rounded corners that let the panel through, soft beside them.
-    {IDR_EDIT_FACE, 40, 20, 10, PixelRule::Opaque},
-    {IDR_EDIT_FACE, 40, 0, 0, PixelRule::Clear},
-    {IDR_EDIT_FACE, 40, 1, 0, PixelRule::Soft},
-    {IDR_BTN76_NORMAL, 76, 38, 10, PixelRule::Opaque},
-    {IDR_BTN76_NORMAL, 76, 0, 0, PixelRule::Clear},
-    {IDR_BTN76_NORMAL, 76, 1, 0, PixelRule::Soft},
-    {IDR_BTN76_PRESSED, 76, 38, 10, PixelRule::Opaque},
-    {IDR_BTN15_NORMAL, 15, 7, 10, PixelRule::Opaque},
-    {IDR_BTN24_PRESSED, 24, 23, 20, PixelRule::Clear},
-    {IDR_BTN24_PRESSED, 24, 0, 1, PixelRule::Soft},
+    {IDR_EDIT_FACE, 20, 10, PixelRule::Opaque},
+    {IDR_EDIT_FACE, 0, 0, PixelRule::Clear},
+    {IDR_EDIT_FACE, 1, 0, PixelRule::Soft},
+    {IDR_BTN76_NORMAL, 38, 10, PixelRule::Opaque},
+    {IDR_BTN76_NORMAL, 0, 0, PixelRule::Clear},
+    {IDR_BTN76_NORMAL, 1, 0, PixelRule::Soft},
+    {IDR_BTN76_PRESSED, 38, 10, PixelRule::Opaque},
+    {IDR_BTN15_NORMAL, 7, 10, PixelRule::Opaque},
+    {IDR_BTN24_PRESSED, 23, 20, PixelRule::Clear},
+    {IDR_BTN24_PRESSED, 0, 1, PixelRule::Soft},
 };
 
 TEST_F(Resources, FacesHaveSolidBodiesAndSoftEdges) {
   for (const PixelRule& rule : kPixelRules) {
     const std::vector<unsigned char> image = bytes(rule.id, MAKEINTRESOURCEA(10));
     ASSERT_FALSE(image.empty()) << rule.id;
-    const int t = transparency(image, rule.width, rule.x, rule.y);
+    const int width = rawWidth(rule.id);
+    ASSERT_EQ(image.size() % (static_cast<size_t>(width) * 4), 0u) << rule.id;
+    const int t = transparency(image, width, rule.x, rule.y);
     const std::string where =
         std::to_string(rule.id) + " at " + std::to_string(rule.x) + "," + std::to_string(rule.y);
     switch (rule.kind) {
@@ -170,9 +194,20 @@ struct BitmapFormat {
   int id, width, height, bits;
 };
 
+// The clip lamps' bitmaps fill their control; the skin is the editor's panel.
+constexpr ControlPlace clipLamp() {
+  for (const ControlPlace& c : kControlPlaces)
+    if (c.kind == ControlKind::ClipLamp) return c;
+  return {};
+}
+constexpr ControlPlace kClipLamp = clipLamp();
+
 const BitmapFormat kBitmaps[] = {
-    {IDB_SKIN, 428, 328, 24},  {IDB_CLIP_OFF, 12, 9, 24},  {IDB_CLIP_HELD, 12, 9, 24},
-    {IDB_CLIP_LIT, 12, 9, 24}, {IDB_CYCLE_MARK, 7, 11, 4},
+    {IDB_SKIN, kEditorWidth, kSkinHeight, 24},
+    {IDB_CLIP_OFF, kClipLamp.width, kClipLamp.height, 24},
+    {IDB_CLIP_HELD, kClipLamp.width, kClipLamp.height, 24},
+    {IDB_CLIP_LIT, kClipLamp.width, kClipLamp.height, 24},
+    {IDB_CYCLE_MARK, 7, 11, 4},
 };
 
 TEST_F(Resources, BitmapsHaveTheirSizeDepthAndNoSpareColourTable) {
@@ -241,8 +276,8 @@ TEST_F(Resources, SkinLoadsAsADeviceBitmap) {
   ASSERT_NE(bitmap, nullptr);
   BITMAP info;
   GetObjectA(bitmap, sizeof info, &info);
-  EXPECT_EQ(info.bmWidth, 428);
-  EXPECT_EQ(info.bmHeight, 328);
+  EXPECT_EQ(info.bmWidth, kEditorWidth);
+  EXPECT_EQ(info.bmHeight, kSkinHeight);
   DeleteObject(bitmap);
 }
 

@@ -1,5 +1,5 @@
 // Helpers of the editor stress programs: the host's parent windows, the editor's rectangle and
-// a fixture that skips everything when the DLL has no editor.
+// a fixture that fails at once when the DLL has lost its editor.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -63,7 +63,7 @@ class EditorStress : public ::testing::Test {
     host = std::make_unique<HostedEffect>(library);
     ASSERT_NE(host->effect(), nullptr);
     host->startUp();
-    if (!hasEditor(*host)) GTEST_SKIP() << "this build of the plug-in has no editor";
+    ASSERT_TRUE(hasEditor(*host)) << "the plug-in reports no editor";
   }
   void TearDown() override { host.reset(); }
 
