@@ -129,6 +129,10 @@ void ControlTest::pump() {
   for (int round = 0; round < 3; ++round) {
     MSG msg;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      // Every input of these tests is sent by the test itself. The queue's own mouse moves are
+      // the X server's answer to windows appearing under the pointer; one reaching a box in
+      // the middle of a drag would count as a drag step the test never made.
+      if (msg.message == WM_MOUSEMOVE) continue;
       const bool logged = msg.hwnd == parent && interesting(msg.message);
       if (logged) gLog.push_back(Logged{msg.message, msg.wParam, msg.lParam, true});
       gDispatchingPosted = logged;
