@@ -14,4 +14,4 @@ if [ ! -x "$renderer" ]; then
 fi
 cd web/test
 WAHWAH_WEB_DIR="$page" WAHWAH_RENDER="$renderer" WAHWAH_PRESETS="$root/build/web/factory_presets.ini" \
-  node --test --test-reporter=spec loudness.test.js page.test.js
+  node --test --test-reporter=tap loudness.test.js page.test.js
