@@ -3,26 +3,12 @@
 // go through the plug-in's process call.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
 #include <vector>
 
+#include "allocation_count.h"
 #include "clap_test_host.h"
 #include "parameters.h"
 #include "wahwah_clap.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -37,7 +23,7 @@ TEST(ClapRealtime, ProcessingAllocatesNothing) {
                            CLAP_CALL -> const void* { return nullptr; };
   const clap_plugin* plugin = createWahwahClap(&host);
   ASSERT_NE(plugin, nullptr);
-  ASSERT_GT(gAllocations.load(), 0);  // the count sees the instance being made
+  ASSERT_GT(allocationCount(), 0);  // the count sees the instance being made
   ASSERT_TRUE(plugin->init(plugin));
   ASSERT_TRUE(plugin->activate(plugin, 48000.0, 1, 4096));
   ASSERT_TRUE(plugin->start_processing(plugin));
@@ -59,7 +45,7 @@ TEST(ClapRealtime, ProcessingAllocatesNothing) {
     list.addParam(3, id, bypass ? 1 : kParams[i].maximum());
     list.addParam(100, id, bypass ? 0 : kParams[i].defaultInt);
   }
-  const long before = gAllocations.load();
+  const long before = allocationCount();
   for (uint32_t frames : {1u, 7u, 64u, 513u, 4096u, 0u}) {
     for (const InputEvents& events : lists) {
       StereoBlock block(in, out, 0, frames);
@@ -69,7 +55,7 @@ TEST(ClapRealtime, ProcessingAllocatesNothing) {
     }
   }
   plugin->reset(plugin);
-  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_EQ(allocationCount(), before);
   plugin->stop_processing(plugin);
   plugin->deactivate(plugin);
   plugin->destroy(plugin);

@@ -3,23 +3,8 @@
 // entry points) must not add to the count.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
+#include "allocation_count.h"
 #include "engine_fixture.h"
-
-namespace {
-std::atomic<long> gAllocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++gAllocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -30,8 +15,8 @@ TEST(Realtime, ProcessingAllocatesNothing) {
   enginetest::Stereo out(4096);
   float* ins[2] = {const_cast<float*>(in.l.data()), const_cast<float*>(in.r.data())};
   float* outs[2] = {out.l.data(), out.r.data()};
-  ASSERT_GT(gAllocations.load(), 0);  // the count sees the effect being made
-  const long before = gAllocations.load();
+  ASSERT_GT(allocationCount(), 0);  // the count sees the effect being made
+  const long before = allocationCount();
   for (int mode = 0; mode < 4; ++mode) {
     e->setParameterInt(kParamMode, mode);
     for (int32_t frames : {1, 7, 64, 513, 4096, 0}) {
@@ -42,7 +27,7 @@ TEST(Realtime, ProcessingAllocatesNothing) {
   }
   e->bypass = 1;
   e.record->processReplacing(e.record, ins, outs, 512);
-  EXPECT_EQ(gAllocations.load(), before);
+  EXPECT_EQ(allocationCount(), before);
 }
 
 }  // namespace
