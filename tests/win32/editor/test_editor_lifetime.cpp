@@ -16,6 +16,7 @@
 #include "editor_host.h"
 #include "editor_tables.h"
 #include "modal_ui.h"
+#include "preset_file_fixture.h"
 #include "vst_host.h"
 
 using testhost::EditorHost;
@@ -31,17 +32,7 @@ constexpr int kManagerCancel = 1514;
 constexpr int kManagerDelete = 1504;
 constexpr int kManagerImport = 1500;
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void writeAll(const std::string& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
+using presetfile::readAll;
 
 const char* const kFile =
     "[Plug-in]\r\nPluginName=kv:Wahwah\r\nCLSID=SOFTWARE\\Classes\\CLSID\\" KV_WAHWAH_CLASS_ID
@@ -150,42 +141,18 @@ class HostScript {
 };
 HostScript* HostScript::current = nullptr;
 
-class EditorLifetime : public ::testing::Test {
+class EditorLifetime : public presetfile::PresetFileThroughPlugin {
  protected:
-  void SetUp() override {
+  std::string presetFolder() override {
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    folder = std::string(temp) + "wahwah_lifetime_" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder.c_str(), nullptr);
-    path = folder + "\\kvWahwahVST.ini";
-    writeAll(path, kFile);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "PluginPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    RegCloseKey(key);
-
-    ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
-    host = std::make_unique<HostedEffect>(library);
-    ASSERT_NE(host->effect(), nullptr);
-    host->startUp();
-    editor = std::make_unique<EditorHost>(*host);
-    ASSERT_TRUE(editor->open());
+    return std::string(temp) + "wahwah_lifetime_" + std::to_string(GetCurrentProcessId());
   }
+  std::string initialFile() override { return kFile; }
 
-  void TearDown() override {
-    editor.reset();
-    host.reset();
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, KEY_SET_VALUE, &key) ==
-        ERROR_SUCCESS) {
-      RegDeleteValueA(key, "PluginPath");
-      RegCloseKey(key);
-    }
-    DeleteFileA(path.c_str());
-    RemoveDirectoryA(folder.c_str());
+  void SetUp() override {
+    PresetFileThroughPlugin::SetUp();
+    ASSERT_TRUE(editor->open());
   }
 
   // What a host does when the user closes the project: effEditClose, and with `deleteEffect`
@@ -225,12 +192,6 @@ class EditorLifetime : public ::testing::Test {
     EXPECT_EQ(GetWindow(frame, GW_CHILD), nullptr) << what << ": the editor window is left";
     EXPECT_TRUE(IsWindowEnabled(frame)) << what << ": a dialog's owner stayed disabled";
   }
-
-  std::string folder;
-  std::string path;
-  PluginLibrary library;
-  std::unique_ptr<HostedEffect> host;
-  std::unique_ptr<EditorHost> editor;
 };
 
 // After the host's close the user presses what the dialog offers, if it is still there.

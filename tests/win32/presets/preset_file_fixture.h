@@ -46,11 +46,16 @@ class PresetFileThroughPlugin : public ::testing::Test {
     return std::string(temp) + "wahwah_preset_file_" + std::to_string(GetCurrentProcessId());
   }
 
+  // What the preset file holds when the test begins.
+  virtual std::string initialFile() {
+    return kHeader + "[Preset1]\r\n" + kFast + "[Preset2]\r\n" + kOld;
+  }
+
   void SetUp() override {
     folder = presetFolder();
     CreateDirectoryA(folder.c_str(), nullptr);
     path = folder + "\\kvWahwahVST.ini";
-    write(kHeader + "[Preset1]\r\n" + kFast + "[Preset2]\r\n" + kOld);
+    write(initialFile());
     HKEY key = nullptr;
     ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, nullptr, 0,
                               KEY_SET_VALUE, nullptr, &key, nullptr),
@@ -75,6 +80,7 @@ class PresetFileThroughPlugin : public ::testing::Test {
       RegCloseKey(key);
     }
     DeleteFileA(path.c_str());
+    for (const std::string& file : extraFiles) DeleteFileA(file.c_str());
     RemoveDirectoryA(folder.c_str());
   }
 
@@ -110,6 +116,7 @@ class PresetFileThroughPlugin : public ::testing::Test {
 
   std::string folder;
   std::string path;
+  std::vector<std::string> extraFiles;  // removed with the folder
   testhost::PluginLibrary library;
   std::unique_ptr<testhost::HostedEffect> host;
   std::unique_ptr<testhost::EditorHost> editor;

@@ -17,6 +17,7 @@
 #include "class_id.h"
 #include "editor_host.h"
 #include "modal_ui.h"
+#include "preset_file_fixture.h"
 #include "vst_host.h"
 
 using testhost::EditorHost;
@@ -29,12 +30,7 @@ namespace {
 constexpr int kPresetsButton = 10115;
 constexpr int kUndoButton = 10111;
 
-std::string readAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+using presetfile::readAll;
 
 void writeAll(const std::string& path, const std::string& text) {
   std::ofstream out(path, std::ios::binary);
@@ -51,44 +47,19 @@ const char* const kFile =
     "[Preset3]\r\nVersion=3\r\nName=Fast\r\nBank=funk\r\n"
     "Data=1,60,784,74,-11,2020,25,-20,240,200,300,-200,120,100\r\n";
 
-class PresetsThroughPlugin : public ::testing::Test {
+class PresetsThroughPlugin : public presetfile::PresetFileThroughPlugin {
  protected:
-  void SetUp() override {
+  std::string presetFolder() override {
     char temp[MAX_PATH];
     GetTempPathA(sizeof temp, temp);
-    folder = std::string(temp) + "wahwah_plugin_presets_" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder.c_str(), nullptr);
-    path = folder + "\\kvWahwahVST.ini";
-    writeAll(path, kFile);
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "PluginPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    RegCloseKey(key);
+    return std::string(temp) + "wahwah_plugin_presets_" + std::to_string(GetCurrentProcessId());
+  }
+  std::string initialFile() override { return kFile; }
 
-    ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
-    host = std::make_unique<HostedEffect>(library);
-    ASSERT_NE(host->effect(), nullptr);
-    host->startUp();
-    editor = std::make_unique<EditorHost>(*host);
+  void SetUp() override {
+    PresetFileThroughPlugin::SetUp();
     ASSERT_TRUE(editor->open());
     host->clearCalls();
-  }
-
-  void TearDown() override {
-    editor.reset();
-    host.reset();
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, KEY_SET_VALUE, &key) ==
-        ERROR_SUCCESS) {
-      RegDeleteValueA(key, "PluginPath");
-      RegCloseKey(key);
-    }
-    DeleteFileA(path.c_str());
-    for (const std::string& file : extraFiles) DeleteFileA(file.c_str());
-    RemoveDirectoryA(folder.c_str());
   }
 
   // The Presets menu answered with `menuPath`, first of what `ui` expects.
@@ -117,14 +88,6 @@ class PresetsThroughPlugin : public ::testing::Test {
     for (int i = 0; i < 14; ++i) all.push_back(host->paramDisplay(i));
     return all;
   }
-
-  std::string folder;
-  std::string path;
-  std::vector<std::string> extraFiles;  // removed with the folder
-  PluginLibrary library;
-  std::unique_ptr<HostedEffect> host;
-  std::unique_ptr<EditorHost> editor;
-  std::vector<testhost::MenuEntry> seenMenu;
 };
 
 TEST_F(PresetsThroughPlugin, OldPresetIsAppliedClampedWithFullMixAndUndoneInOneStep) {
