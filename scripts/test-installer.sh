@@ -344,13 +344,16 @@ if [ -n "${DISPLAY:-}" ]; then
   # while it waits, and ending the prefix's processes closes it.
   wine "$setup" /FOO >/dev/null 2>&1 &
   setup_pid=$!
+  # Wine shows the box at a default size for a moment before it fits it to its text: the
+  # first sight of the window may not yet be the box's own size.
   box=""
+  height=""
   for _ in $(seq 1 120); do
     box=$(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"' | head -n 1)
-    [ -n "$box" ] && break
+    height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$box")
+    [ -n "$box" ] && [ "$height" -lt 200 ] && break
     sleep 0.25
   done
-  height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$box")
   check "setup /FOO shows a message box, not the pages" test -n "$box" -a "${height:-999}" -lt 200
   check "setup /FOO installs nothing while it asks" reg_key_absent "$uninstall_key" 64
   wineserver -k
