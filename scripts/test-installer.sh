@@ -30,10 +30,12 @@ rm -rf "$work"
 mkdir -p "$work"
 
 failures=0
+failed_checks=()
 pass() { echo "  ok   $1"; }
 fail() {
   echo "  FAIL $1"
   failures=$((failures + 1))
+  failed_checks+=("$1")
 }
 check() { # description, then a command that must succeed
   local what=$1
@@ -348,7 +350,8 @@ if [ -n "${DISPLAY:-}" ]; then
   # first sight of the window may not yet be the box's own size.
   box=""
   height=""
-  for _ in $(seq 1 120); do
+  # Up to a minute: a loaded machine starts a new Wine process slowly.
+  for _ in $(seq 1 240); do
     box=$(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"' | head -n 1)
     height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$box")
     [ -n "$box" ] && [ "$height" -lt 200 ] && break
@@ -419,7 +422,8 @@ wineserver -k
 
 echo
 if [ "$failures" -gt 0 ]; then
-  echo "test-installer: $failures checks failed"
+  echo "test-installer: $failures checks failed:"
+  printf '  %s\n' "${failed_checks[@]}"
   exit 1
 fi
 echo "test-installer: all checks passed"
