@@ -346,11 +346,11 @@ if [ -n "${DISPLAY:-}" ]; then
   # while it waits, and ending the prefix's processes closes it.
   wine "$setup" /FOO >/dev/null 2>&1 &
   setup_pid=$!
-  # Wine shows the box at a default size for a moment before it fits it to its text: the
-  # first sight of the window may not yet be the box's own size.
+  # Up to a minute: a loaded machine starts a new Wine process slowly. Wine shows the box at a
+  # default size for a moment before it fits it to its text, so the first sight of the window
+  # may not yet be the box's own size.
   box=""
   height=""
-  # Up to a minute: a loaded machine starts a new Wine process slowly.
   for _ in $(seq 1 240); do
     box=$(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"' | head -n 1)
     height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$box")
