@@ -114,15 +114,27 @@ class ParamChanges : public HostObject<vst3::IParameterChanges> {
   std::vector<ParamQueue*> queues;
 };
 
-// Records the edits a controller reports.
+// Records the edits and restarts a controller reports.
 class ComponentHandler : public HostObject<vst3::IComponentHandler> {
  public:
-  vst3::tresult VST3_CALL beginEdit(vst3::ParamID) override { return vst3::kResultOk; }
-  vst3::tresult VST3_CALL performEdit(vst3::ParamID, vst3::ParamValue) override {
+  vst3::tresult VST3_CALL beginEdit(vst3::ParamID) override {
+    ++edits;
     return vst3::kResultOk;
   }
-  vst3::tresult VST3_CALL endEdit(vst3::ParamID) override { return vst3::kResultOk; }
-  vst3::tresult VST3_CALL restartComponent(int32_t) override { return vst3::kResultOk; }
+  vst3::tresult VST3_CALL performEdit(vst3::ParamID, vst3::ParamValue) override {
+    ++edits;
+    return vst3::kResultOk;
+  }
+  vst3::tresult VST3_CALL endEdit(vst3::ParamID) override {
+    ++edits;
+    return vst3::kResultOk;
+  }
+  vst3::tresult VST3_CALL restartComponent(int32_t flags) override {
+    restarts.push_back(flags);
+    return vst3::kResultOk;
+  }
+  int edits = 0;
+  std::vector<int32_t> restarts;
 
  protected:
   const vst3::Uid& ownIid() const override { return vst3::kIComponentHandlerIid; }
@@ -144,6 +156,7 @@ class HostApplication : public HostObject<vst3::IHostApplication> {
 class Module {
  public:
   Module();
+  explicit Module(const std::string& path);  // a copy of the module elsewhere
   ~Module();  // releases the factory, calls the exit function, unloads
   bool ok() const { return factory != nullptr; }
   vst3::IPluginFactory* factory = nullptr;
