@@ -149,11 +149,17 @@ void WahwahController::applyProgram(const Program& program) {
     programTarget->applyParameters(program.ints);
     return;
   }
-  // The host chose it: its own setting of the parameter is no edit to report back, so it learns
-  // the new values by reading them again, and hands them to the processor as it does then.
-  for (int32_t i = 0; i < kNumParams; ++i)
-    values[i] = normalizedFromInt(static_cast<ParamID>(i), program.ints[i]);
-  if (componentHandler) componentHandler->restartComponent(kParamValuesChanged);
+  // As the presets menu sets them: each value an edit the host records and hands to the
+  // processor. Asking the host to read every value again from inside its own call is what some
+  // hosts cannot take (Ardour 7 locks up there).
+  for (int32_t i = 0; i < kNumParams; ++i) {
+    const ParamID id = static_cast<ParamID>(i);
+    values[i] = normalizedFromInt(id, program.ints[i]);
+    if (!componentHandler) continue;
+    componentHandler->beginEdit(id);
+    componentHandler->performEdit(id, values[i]);
+    componentHandler->endEdit(id);
+  }
 }
 
 // The editor in the host's window is not offered yet: hosts show their own parameter view.

@@ -212,18 +212,18 @@ TEST_F(Vst3Programs, OneUnitWithTheFactoryPresetsAsItsProgramList) {
   }
 }
 
-TEST_F(Vst3Programs, ChoosingAProgramAppliesItsIntegersAndTellsTheHost) {
+TEST_F(Vst3Programs, ChoosingAProgramAppliesItsIntegersAsEdits) {
   load();
   const std::vector<RenderPreset> factory = factorySet();
   for (size_t k : {size_t{5}, size_t{0}, size_t{27}, size_t{12}}) {
-    handler.restarts.clear();
+    handler.edits = 0;
     ASSERT_EQ(controller().setParamNormalized(kProgram, programValue(static_cast<int32_t>(k))),
               kResultOk);
     EXPECT_EQ(controllerInts(), intsOf(factory[k])) << factory[k].label;
-    // The host chose it: it is told to read the values again, and no edit is reported back.
-    ASSERT_EQ(handler.restarts.size(), 1u);
-    EXPECT_NE(handler.restarts[0] & kParamValuesChanged, 0);
-    EXPECT_EQ(handler.edits, 0);
+    // As the presets menu does: every value an edit the host records (begin, perform, end),
+    // and no call that makes the host read everything again from inside its own call.
+    EXPECT_EQ(handler.edits, 3 * kNumParams);
+    EXPECT_TRUE(handler.restarts.empty());
     EXPECT_EQ(controller().getParamNormalized(kProgram), programValue(static_cast<int32_t>(k)));
     const PluginStateData state = controllerState();
     EXPECT_EQ(state.presetName, factory[k].name);
@@ -235,10 +235,10 @@ TEST_F(Vst3Programs, ChoosingAProgramAppliesItsIntegersAndTellsTheHost) {
   // Set again to where it is (a host re-sending its values): the user's edit since stays.
   const ParamValue edited = controller().plainParamToNormalized(kParamLowFreq, 1234);
   controller().setParamNormalized(kParamLowFreq, edited);
-  handler.restarts.clear();
+  handler.edits = 0;
   controller().setParamNormalized(kProgram, programValue(12));
   EXPECT_EQ(controller().getParamNormalized(kParamLowFreq), edited);
-  EXPECT_TRUE(handler.restarts.empty());
+  EXPECT_EQ(handler.edits, 0);
   controller().setParamNormalized(kProgram, programValue(13));
   EXPECT_EQ(controllerInts(), intsOf(factory[13]));
 }
