@@ -472,6 +472,16 @@ class IComponentHandler : public FUnknown {
 inline constexpr Uid kIComponentHandlerIid =
     makeUid(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
 
+class IComponentHandler2 : public FUnknown {
+ public:
+  virtual tresult VST3_CALL setDirty(TBool state) = 0;
+  virtual tresult VST3_CALL requestOpenEditor(FIDString name) = 0;
+  virtual tresult VST3_CALL startGroupEdit() = 0;
+  virtual tresult VST3_CALL finishGroupEdit() = 0;
+};
+inline constexpr Uid kIComponentHandler2Iid =
+    makeUid(0xF040B4B3, 0xA36045EC, 0xABCDC045, 0xB4D5A2CC);
+
 struct ViewRect {
   int32_t left;
   int32_t top;

@@ -48,7 +48,7 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   ~WahwahController();
   // Takes a state read from a stream; false, changing nothing, when it is not a state of ours.
   bool adopt(vst3::IBStream* stream);
-  // A program the host chose: its values as the controller's, the host told to read them again.
+  // A program the host chose: its values as the controller's, each reported as an edit.
   void applyProgram(const Program& program);
 
   RefCount refs;

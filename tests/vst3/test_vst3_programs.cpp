@@ -216,7 +216,7 @@ TEST_F(Vst3Programs, ChoosingAProgramAppliesItsIntegersAsEdits) {
   load();
   const std::vector<RenderPreset> factory = factorySet();
   for (size_t k : {size_t{5}, size_t{0}, size_t{27}, size_t{12}}) {
-    handler.edits = 0;
+    handler.edits = handler.editsOutsideGroups = 0;
     ASSERT_EQ(controller().setParamNormalized(kProgram, programValue(static_cast<int32_t>(k))),
               kResultOk);
     EXPECT_EQ(controllerInts(), intsOf(factory[k])) << factory[k].label;
@@ -224,6 +224,7 @@ TEST_F(Vst3Programs, ChoosingAProgramAppliesItsIntegersAsEdits) {
     // and no call that makes the host read everything again from inside its own call.
     EXPECT_EQ(handler.edits, 3 * kNumParams);
     EXPECT_TRUE(handler.restarts.empty());
+    EXPECT_EQ(handler.editsOutsideGroups, handler.edits);
     EXPECT_EQ(controller().getParamNormalized(kProgram), programValue(static_cast<int32_t>(k)));
     const PluginStateData state = controllerState();
     EXPECT_EQ(state.presetName, factory[k].name);
@@ -241,6 +242,17 @@ TEST_F(Vst3Programs, ChoosingAProgramAppliesItsIntegersAsEdits) {
   EXPECT_EQ(handler.edits, 0);
   controller().setParamNormalized(kProgram, programValue(13));
   EXPECT_EQ(controllerInts(), intsOf(factory[13]));
+}
+
+TEST_F(Vst3Programs, AHostThatGroupsEditsGetsTheProgramAsOneGroup) {
+  handler.grouping = true;
+  load();
+  handler.edits = 0;
+  controller().setParamNormalized(kProgram, programValue(7));
+  EXPECT_EQ(handler.edits, 3 * kNumParams);
+  EXPECT_EQ(handler.editsOutsideGroups, 0);
+  EXPECT_EQ(handler.groupsFinished, 1);
+  EXPECT_EQ(controllerInts(), intsOf(factorySet()[7]));
 }
 
 TEST_F(Vst3Programs, ARestoredStateSetsTheProgramWithoutApplyingIt) {
