@@ -72,11 +72,7 @@ result $ok scanner
 # The largest difference between two float WAV files of the same length, or "length" when they
 # differ in frames or channels.
 difference() {
-  local a b
-  a=$(soxi -s "$1" 2>/dev/null)-$(soxi -c "$1" 2>/dev/null)
-  b=$(soxi -s "$2" 2>/dev/null)-$(soxi -c "$2" 2>/dev/null)
-  if [ "$a" != "$b" ] || [ "$a" = "-" ]; then echo length; return; fi
-  sox -m -v 1 "$1" -v -1 "$2" -n stat 2>&1 | awk '/^Maximum amplitude/ {print $3}'
+  python3 "$root/tests/ardour/wav_difference.py" "$1" "$2"
 }
 
 # 2. A session exports the test signal dry and through the plug-in; the renderer, given the
@@ -105,9 +101,13 @@ compare() {  # NAME DIR RENDER_ARGS...
   d=$(difference "$wet" "$dir/reference.wav")
   dd=$(difference "$wet" "$dry")
   echo "$name: block $block, largest difference from wahwah-render $d, from the dry signal $dd"
-  # The plug-in must have worked on the signal, and worked as the renderer does: within what
-  # Ardour's flushing of denormal numbers to zero can change (far below one 24-bit step).
-  awk -v d="$d" -v dd="$dd" 'BEGIN { exit !(d != "length" && dd != "length" && d + 0 <= 1e-6 && dd + 0 > 0.01) }'
+  # The plug-in must have worked on the signal, and worked as the renderer does. Ardour does not
+  # reset the plug-in when an export starts: it has run on the silence before, where the 1e-30
+  # the filters add against denormal numbers leaves traces of about 1e-29 in their memory,
+  # which the renderer, starting from rest, does not have. That is the only difference the float
+  # path has (1.2e-29 measured); 1e-26 allows for the filters' gain on it and is still 18 orders
+  # below one 24-bit step.
+  awk -v d="$d" -v dd="$dd" 'BEGIN { exit !(d != "length" && dd != "length" && d + 0 <= 1e-26 && dd + 0 > 0.01) }'
   result $? "$name"
 }
 

@@ -11,6 +11,7 @@
 #include "preset_library.h"
 #include "profile_file.h"
 #include "text_util.h"
+#include "vst3_parameters.h"
 #include "vst3_support.h"
 
 extern const char kFactoryPresetsText[];
@@ -100,6 +101,33 @@ int32_t ProgramList::find(const std::string& bank, const std::string& name) cons
         programs[static_cast<size_t>(i)].name == name)
       return i;
   return -1;
+}
+
+void applyProgramAsEdits(const Program& program, ParamValue* values, IComponentHandler* handler) {
+  // Asking the host instead to read every value again, from inside its own setting of the
+  // program, is what some hosts cannot take (Ardour 7 locks up there). The handler is held
+  // throughout: the host may replace it from inside an edit.
+  IComponentHandler2* group = nullptr;
+  if (handler) {
+    handler->addRef();
+    if (handler->queryInterface(kIComponentHandler2Iid.bytes, reinterpret_cast<void**>(&group)) !=
+        kResultOk)
+      group = nullptr;
+  }
+  if (group) group->startGroupEdit();
+  for (int32_t i = 0; i < kNumParams; ++i) {
+    const ParamID id = static_cast<ParamID>(i);
+    values[i] = normalizedFromInt(id, program.ints[i]);
+    if (!handler) continue;
+    handler->beginEdit(id);
+    handler->performEdit(id, values[i]);
+    handler->endEdit(id);
+  }
+  if (group) {
+    group->finishGroupEdit();
+    group->release();
+  }
+  if (handler) handler->release();
 }
 
 tresult ControllerPrograms::getUnitInfo(int32_t unitIndex, UnitInfo& info) {

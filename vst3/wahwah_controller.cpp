@@ -145,36 +145,10 @@ tresult WahwahController::setComponentHandler(IComponentHandler* handler) {
 void WahwahController::applyProgram(const Program& program) {
   rest.presetBank = program.bank;
   rest.presetName = program.name;
-  if (programTarget) {
+  if (programTarget)
     programTarget->applyParameters(program.ints);
-    return;
-  }
-  // As the presets menu sets them: each value an edit the host records and hands to the
-  // processor, the fourteen in one group where the host groups edits. Asking the host instead to
-  // read every value again, from inside its own call, is what some hosts cannot take (Ardour 7
-  // locks up there). The handler is held throughout: the host may replace it inside an edit.
-  IComponentHandler* handler = componentHandler;
-  IComponentHandler2* group = nullptr;
-  if (handler) {
-    handler->addRef();
-    if (handler->queryInterface(kIComponentHandler2Iid.bytes, reinterpret_cast<void**>(&group)) !=
-        kResultOk)
-      group = nullptr;
-  }
-  if (group) group->startGroupEdit();
-  for (int32_t i = 0; i < kNumParams; ++i) {
-    const ParamID id = static_cast<ParamID>(i);
-    values[i] = normalizedFromInt(id, program.ints[i]);
-    if (!handler) continue;
-    handler->beginEdit(id);
-    handler->performEdit(id, values[i]);
-    handler->endEdit(id);
-  }
-  if (group) {
-    group->finishGroupEdit();
-    group->release();
-  }
-  if (handler) handler->release();
+  else
+    applyProgramAsEdits(program, values, componentHandler);
 }
 
 // The editor in the host's window is not offered yet: hosts show their own parameter view.
