@@ -119,7 +119,8 @@ compare parameters "$dir" --data "$data"
 # host does not reset the plug-in when an export starts, so Auto mode's sweep would start where
 # it has got to since the plug-in came to life: both cases use Triggered mode, whose detector
 # rests on the silence before the export.
-dir=$(session preset 3 "$data" "Bass Envelope")
+bass=$(awk '/^Name=Bass Envelope/ {found = 1} found && /^Data=/ {sub(/^Data=/, ""); sub(/\r$/, ""); print; exit}' "$factory")
+dir=$(session preset 3 "$bass" "Bass Envelope")
 compare preset "$dir" --preset-file "$factory" --preset "Envelope/Bass Envelope"
 
 total=$((passed + failed))

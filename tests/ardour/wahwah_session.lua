@@ -1,5 +1,7 @@
 -- A headless session on the dummy backend: a stereo bus playing the test signal, exported once
--- dry and once through kv:Wahwah with the 14 parameter integers given, as 32-bit float WAV.
+-- dry and once through kv:Wahwah, as 32-bit float WAV. The plug-in gets the 14 parameter integers
+-- given, or, with PRESET, that program from the host's preset list, whose integers DATA then
+-- names, to be checked on the host's controls.
 -- Usage: ardour7-lua wahwah_session.lua SESSION_DIR EXPORT_DIR SECONDS "a,b,...,n" [PRESET]
 
 local sdir, edir, seconds, data, preset = arg[1], arg[2], tonumber (arg[3]), arg[4], arg[5]
@@ -39,9 +41,17 @@ io.stderr:write ("plugin: " .. plugin:name () .. " by " .. plugin:maker () .. ",
 if preset and preset ~= "" then
 	local record = plugin:preset_by_label (preset)
 	assert (record, "no preset called " .. preset)
-	io.stderr:write ("found " .. record.uri .. "\n")
+	io.stderr:write ("program: " .. record.uri .. "\n")
 	assert (plugin:load_preset (record), "cannot load the preset " .. preset)
 	io.stderr:write ("preset: " .. preset .. "\n")
+	-- The host's own controls show the preset's values, as the plug-in reported them.
+	local i = 0
+	for v in string.gmatch (data, "[^,]+") do
+		local shown = ARDOUR.LuaAPI.get_processor_param (wah, i, true)
+		assert (shown == tonumber (v), string.format ("control %d shows %s, not %s", i, tostring (shown), v))
+		i = i + 1
+	end
+	assert (i == 14, "14 integers expected")
 else
 	local i = 0
 	for v in string.gmatch (data, "[^,]+") do
