@@ -40,6 +40,13 @@ if [ ${#missing[@]} -gt 0 ]; then
 elif [ "${need_update:-0}" = 1 ]; then
   $sudo apt-get update -qq
 fi
+# Ardour, the third-party VST 3 host of the tests, without its recommended packages (a sound
+# server and the like): the tests drive its scanner and its headless session tool only.
+if ! dpkg-query -W -f='${Status}' ardour 2>/dev/null | grep -q "install ok installed"; then
+  echo "setup: installing ardour"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends ardour >/dev/null
+fi
 # The browser tests' Node packages, from their lock file.
 bash "$(dirname "$0")/web-test-deps.sh"
 echo "setup: all build and test packages present"

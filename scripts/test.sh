@@ -67,6 +67,11 @@ count "$logs/win64.log"
 step web bash scripts/web-tests.sh
 count_node "$logs/web.log"
 
+# Debian's Ardour as a real VST 3 host: scanner and a headless session's export (skipped, exit
+# 77, where Ardour is not installed).
+step ardour bash -c 'bash scripts/ardour-tests.sh; rc=$?; [ "$rc" = 77 ] && exit 0; exit "$rc"'
+grep -qE 'tests passed, [0-9]+ tests failed' "$logs/ardour.log" && count "$logs/ardour.log"
+
 # The factory presets' levels on the renderer's own guitar, drums and bass (release build).
 step factory-presets bash scripts/render-factory-presets.sh "$root/build/factory-presets"
 

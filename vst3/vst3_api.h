@@ -38,6 +38,8 @@ using BusDirection = int32_t;
 using BusType = int32_t;
 using IoMode = int32_t;
 using UnitID = int32_t;
+using ProgramListID = int32_t;
+using CString = const char*;
 using TSamples = int64_t;
 using TQuarterNotes = double;
 using AttrID = const char*;
@@ -470,6 +472,16 @@ class IComponentHandler : public FUnknown {
 inline constexpr Uid kIComponentHandlerIid =
     makeUid(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
 
+class IComponentHandler2 : public FUnknown {
+ public:
+  virtual tresult VST3_CALL setDirty(TBool state) = 0;
+  virtual tresult VST3_CALL requestOpenEditor(FIDString name) = 0;
+  virtual tresult VST3_CALL startGroupEdit() = 0;
+  virtual tresult VST3_CALL finishGroupEdit() = 0;
+};
+inline constexpr Uid kIComponentHandler2Iid =
+    makeUid(0xF040B4B3, 0xA36045EC, 0xABCDC045, 0xB4D5A2CC);
+
 struct ViewRect {
   int32_t left;
   int32_t top;
@@ -524,6 +536,46 @@ class IEditController : public IPluginBase {
   virtual IPlugView* VST3_CALL createView(FIDString name) = 0;
 };
 inline constexpr Uid kIEditControllerIid = makeUid(0xDCD7BBE3, 0x7742448D, 0xA874AACC, 0x979C759E);
+
+// --- Units and program lists (the controller's side) ---
+
+inline constexpr UnitID kNoParentUnitId = -1;
+inline constexpr ProgramListID kNoProgramListId = -1;
+
+struct UnitInfo {
+  UnitID id;
+  UnitID parentUnitId;
+  String128 name;
+  ProgramListID programListId;
+};
+
+struct ProgramListInfo {
+  ProgramListID id;
+  String128 name;
+  int32_t programCount;
+};
+
+class IUnitInfo : public FUnknown {
+ public:
+  virtual int32_t VST3_CALL getUnitCount() = 0;
+  virtual tresult VST3_CALL getUnitInfo(int32_t unitIndex, UnitInfo& info) = 0;
+  virtual int32_t VST3_CALL getProgramListCount() = 0;
+  virtual tresult VST3_CALL getProgramListInfo(int32_t listIndex, ProgramListInfo& info) = 0;
+  virtual tresult VST3_CALL getProgramName(ProgramListID listId, int32_t programIndex,
+                                           String128 name) = 0;
+  virtual tresult VST3_CALL getProgramInfo(ProgramListID listId, int32_t programIndex,
+                                           CString attributeId, String128 attributeValue) = 0;
+  virtual tresult VST3_CALL hasProgramPitchNames(ProgramListID listId, int32_t programIndex) = 0;
+  virtual tresult VST3_CALL getProgramPitchName(ProgramListID listId, int32_t programIndex,
+                                                int16_t midiPitch, String128 name) = 0;
+  virtual UnitID VST3_CALL getSelectedUnit() = 0;
+  virtual tresult VST3_CALL selectUnit(UnitID unitId) = 0;
+  virtual tresult VST3_CALL getUnitByBus(MediaType type, BusDirection dir, int32_t busIndex,
+                                         int32_t channel, UnitID& unitId) = 0;
+  virtual tresult VST3_CALL setUnitProgramData(int32_t listOrUnitId, int32_t programIndex,
+                                               IBStream* data) = 0;
+};
+inline constexpr Uid kIUnitInfoIid = makeUid(0x3D4BD6B5, 0x913A4FD2, 0xA886E768, 0xA5EB92C1);
 
 inline constexpr const char* kVstAudioEffectClass = "Audio Module Class";
 inline constexpr const char* kVstComponentControllerClass = "Component Controller Class";
@@ -610,6 +662,13 @@ VST3_LAYOUT(ParameterInfo, defaultNormalizedValue, 776, 776);
 VST3_LAYOUT(ParameterInfo, unitId, 784, 784);
 VST3_LAYOUT(ParameterInfo, flags, 788, 788);
 VST3_SIZE(ViewRect, 16, 16);
+VST3_SIZE(UnitInfo, 268, 268);
+VST3_LAYOUT(UnitInfo, parentUnitId, 4, 4);
+VST3_LAYOUT(UnitInfo, name, 8, 8);
+VST3_LAYOUT(UnitInfo, programListId, 264, 264);
+VST3_SIZE(ProgramListInfo, 264, 264);
+VST3_LAYOUT(ProgramListInfo, name, 4, 4);
+VST3_LAYOUT(ProgramListInfo, programCount, 260, 260);
 
 #undef VST3_LAYOUT
 #undef VST3_SIZE

@@ -21,6 +21,8 @@ tresult WahwahController::queryInterface(const TUID iid, void** obj) {
     *obj = static_cast<IEditController*>(this);
   else if (sameUid(iid, kIConnectionPointIid))
     *obj = static_cast<IConnectionPoint*>(this);
+  else if (sameUid(iid, kIUnitInfoIid))
+    *obj = static_cast<IUnitInfo*>(&programs);
   else {
     *obj = nullptr;
     return kNoInterface;
@@ -38,6 +40,7 @@ uint32_t WahwahController::release() {
 tresult WahwahController::initialize(FUnknown*) {
   if (initialized) return kResultFalse;
   initialized = true;
+  programs.load();
   return kResultOk;
 }
 
@@ -56,6 +59,7 @@ bool WahwahController::adopt(IBStream* stream) {
     values[i] = normalizedFromInt(static_cast<ParamID>(i), data.params[i]);
   values[kBypassId] = data.bypass ? 1.0 : 0.0;
   rest = std::move(data);
+  programs.follow(rest.presetBank, rest.presetName);
   return true;
 }
 
@@ -80,25 +84,35 @@ tresult WahwahController::getState(IBStream* state) {
 }
 
 tresult WahwahController::getParameterInfo(int32_t paramIndex, ParameterInfo& info) {
+  if (paramIndex == static_cast<int32_t>(kProgramId)) {
+    programs.describe(info);
+    return kResultOk;
+  }
   return describeParameter(paramIndex, info) ? kResultOk : kInvalidArgument;
 }
 
 tresult WahwahController::getParamStringByValue(ParamID id, ParamValue valueNormalized,
                                                 String128 string) {
+  if (id == kProgramId)
+    return programs.text(valueNormalized, string) ? kResultOk : kInvalidArgument;
   return paramText(id, valueNormalized, string) ? kResultOk : kInvalidArgument;
 }
 
 tresult WahwahController::getParamValueByString(ParamID id, TChar* string,
                                                 ParamValue& valueNormalized) {
+  if (id == kProgramId)
+    return programs.fromText(string, valueNormalized) ? kResultOk : kResultFalse;
   return paramFromText(id, string, valueNormalized) ? kResultOk : kInvalidArgument;
 }
 
 ParamValue WahwahController::normalizedParamToPlain(ParamID id, ParamValue valueNormalized) {
+  if (id == kProgramId) return programs.indexOf(valueNormalized);
   return intFromNormalized(id, valueNormalized);
 }
 
 ParamValue WahwahController::plainParamToNormalized(ParamID id, ParamValue plainValue) {
   if (!(plainValue == plainValue)) return 0.0;  // NaN
+  if (id == kProgramId) return programs.valueOf(plainValue);
   const double bounded = plainValue < -1e9 ? -1e9 : (plainValue > 1e9 ? 1e9 : plainValue);
   const double nearest = bounded < 0 ? -static_cast<double>(static_cast<long long>(-bounded + 0.5))
                                      : static_cast<double>(static_cast<long long>(bounded + 0.5));
@@ -106,10 +120,15 @@ ParamValue WahwahController::plainParamToNormalized(ParamID id, ParamValue plain
 }
 
 ParamValue WahwahController::getParamNormalized(ParamID id) {
+  if (id == kProgramId) return programs.value();
   return isParamId(id) ? values[id] : 0.0;
 }
 
 tresult WahwahController::setParamNormalized(ParamID id, ParamValue value) {
+  if (id == kProgramId) {
+    if (const Program* chosen = programs.choose(value)) applyProgram(*chosen);
+    return kResultOk;
+  }
   if (!isParamId(id)) return kInvalidArgument;
   values[id] = value > 0.0 ? (value < 1.0 ? value : 1.0) : 0.0;
   return kResultOk;
@@ -121,6 +140,15 @@ tresult WahwahController::setComponentHandler(IComponentHandler* handler) {
   if (componentHandler) componentHandler->release();
   componentHandler = handler;
   return kResultOk;
+}
+
+void WahwahController::applyProgram(const Program& program) {
+  rest.presetBank = program.bank;
+  rest.presetName = program.name;
+  if (programTarget)
+    programTarget->applyParameters(program.ints);
+  else
+    applyProgramAsEdits(program, values, componentHandler);
 }
 
 // The editor in the host's window is not offered yet: hosts show their own parameter view.

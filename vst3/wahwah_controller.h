@@ -5,6 +5,7 @@
 #include "plugin_state.h"
 #include "vst3_api.h"
 #include "vst3_ids.h"
+#include "vst3_programs.h"
 #include "vst3_support.h"
 
 namespace wahvst3 {
@@ -24,7 +25,7 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   vst3::tresult VST3_CALL setComponentState(vst3::IBStream* state) override;
   vst3::tresult VST3_CALL setState(vst3::IBStream* state) override;
   vst3::tresult VST3_CALL getState(vst3::IBStream* state) override;
-  int32_t VST3_CALL getParameterCount() override { return kParamCount; }
+  int32_t VST3_CALL getParameterCount() override { return kParamCount + 1; }
   vst3::tresult VST3_CALL getParameterInfo(int32_t paramIndex, vst3::ParameterInfo& info) override;
   vst3::tresult VST3_CALL getParamStringByValue(vst3::ParamID id, vst3::ParamValue valueNormalized,
                                                 vst3::String128 string) override;
@@ -47,6 +48,8 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   ~WahwahController();
   // Takes a state read from a stream; false, changing nothing, when it is not a state of ours.
   bool adopt(vst3::IBStream* stream);
+  // A program the host chose: its values as the controller's, each reported as an edit.
+  void applyProgram(const Program& program);
 
   RefCount refs;
   vst3::ParamValue values[kParamCount];
@@ -54,6 +57,10 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   PluginStateData rest;
   vst3::IComponentHandler* componentHandler = nullptr;
   PeerLink peer;
+  ControllerPrograms programs{static_cast<vst3::IEditController&>(*this)};
+  // While an editor is open, a chosen program goes in through it as its presets menu's choice
+  // does (one undo step); null without one.
+  presets::PresetEditor* programTarget = nullptr;
   bool initialized = false;
 };
 

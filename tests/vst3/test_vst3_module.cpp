@@ -206,7 +206,7 @@ TEST_F(Vst3Module, OneStereoBusEachWayAtThirtyTwoBits) {
 TEST_F(Vst3Module, ParametersShowTheVst2TextsOnTheIntegerGrid) {
   Instance& p = make();
   IEditController* ec = p.controller;
-  ASSERT_EQ(ec->getParameterCount(), kNumParams + 1);
+  ASSERT_EQ(ec->getParameterCount(), kNumParams + 2);
   Library vst2Library(vst2ModulePath());
   Vst2Effect vst2(vst2Library);
   ASSERT_NE(vst2.effect, nullptr);
@@ -247,7 +247,7 @@ TEST_F(Vst3Module, ParametersShowTheVst2TextsOnTheIntegerGrid) {
   EXPECT_EQ(bypass.id, kBypass);
   EXPECT_EQ(bypass.stepCount, 1);
   EXPECT_NE(bypass.flags & ParameterInfo::kIsBypass, 0);
-  EXPECT_EQ(ec->getParameterInfo(kNumParams + 1, bypass), kInvalidArgument);
+  EXPECT_EQ(ec->getParameterInfo(kNumParams + 2, bypass), kInvalidArgument);
   EXPECT_EQ(ec->getParameterInfo(-1, bypass), kInvalidArgument);
 }
 

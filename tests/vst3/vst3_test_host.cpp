@@ -137,7 +137,9 @@ tresult HostApplication::getName(String128 name) {
   return kResultOk;
 }
 
-Module::Module() : library(vst3ModulePath()) {
+Module::Module() : Module(vst3ModulePath()) {}
+
+Module::Module(const std::string& path) : library(path) {
   if (!library.loaded()) return;
 #ifdef _WIN32
   auto init = reinterpret_cast<InitModuleProc>(library.symbol("InitDll"));

@@ -114,15 +114,63 @@ class ParamChanges : public HostObject<vst3::IParameterChanges> {
   std::vector<ParamQueue*> queues;
 };
 
-// Records the edits a controller reports.
+// Records the edits and restarts a controller reports; with `grouping` set it also offers
+// IComponentHandler2 and records the edit groups.
 class ComponentHandler : public HostObject<vst3::IComponentHandler> {
  public:
-  vst3::tresult VST3_CALL beginEdit(vst3::ParamID) override { return vst3::kResultOk; }
-  vst3::tresult VST3_CALL performEdit(vst3::ParamID, vst3::ParamValue) override {
+  vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** obj) override {
+    if (grouping && vst3::sameUid(iid, vst3::kIComponentHandler2Iid)) {
+      *obj = static_cast<vst3::IComponentHandler2*>(&groups);
+      addRef();
+      return vst3::kResultOk;
+    }
+    return HostObject<vst3::IComponentHandler>::queryInterface(iid, obj);
+  }
+  vst3::tresult VST3_CALL beginEdit(vst3::ParamID) override { return edit(); }
+  vst3::tresult VST3_CALL performEdit(vst3::ParamID, vst3::ParamValue) override { return edit(); }
+  vst3::tresult VST3_CALL endEdit(vst3::ParamID) override { return edit(); }
+  vst3::tresult VST3_CALL restartComponent(int32_t flags) override {
+    restarts.push_back(flags);
     return vst3::kResultOk;
   }
-  vst3::tresult VST3_CALL endEdit(vst3::ParamID) override { return vst3::kResultOk; }
-  vst3::tresult VST3_CALL restartComponent(int32_t) override { return vst3::kResultOk; }
+  bool grouping = false;
+  int edits = 0;
+  int editsOutsideGroups = 0;
+  int groupsFinished = 0;
+  std::vector<int32_t> restarts;
+
+ private:
+  vst3::tresult edit() {
+    ++edits;
+    if (groups.open == 0) ++editsOutsideGroups;
+    return vst3::kResultOk;
+  }
+  class Groups final : public vst3::IComponentHandler2 {
+   public:
+    explicit Groups(ComponentHandler& handler) : owner(handler) {}
+    vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** obj) override {
+      return owner.queryInterface(iid, obj);
+    }
+    uint32_t VST3_CALL addRef() override { return owner.addRef(); }
+    uint32_t VST3_CALL release() override { return owner.release(); }
+    vst3::tresult VST3_CALL setDirty(vst3::TBool) override { return vst3::kResultOk; }
+    vst3::tresult VST3_CALL requestOpenEditor(vst3::FIDString) override {
+      return vst3::kResultFalse;
+    }
+    vst3::tresult VST3_CALL startGroupEdit() override {
+      ++open;
+      return vst3::kResultOk;
+    }
+    vst3::tresult VST3_CALL finishGroupEdit() override {
+      if (open > 0 && --open == 0) ++owner.groupsFinished;
+      return vst3::kResultOk;
+    }
+    int open = 0;
+
+   private:
+    ComponentHandler& owner;
+  };
+  Groups groups{*this};
 
  protected:
   const vst3::Uid& ownIid() const override { return vst3::kIComponentHandlerIid; }
@@ -144,6 +192,7 @@ class HostApplication : public HostObject<vst3::IHostApplication> {
 class Module {
  public:
   Module();
+  explicit Module(const std::string& path);  // a copy of the module elsewhere
   ~Module();  // releases the factory, calls the exit function, unloads
   bool ok() const { return factory != nullptr; }
   vst3::IPluginFactory* factory = nullptr;
