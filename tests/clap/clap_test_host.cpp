@@ -1,5 +1,6 @@
 #include "clap_test_host.h"
 
+#include <cstdio>
 #include <cstring>
 
 #ifdef _WIN32
@@ -147,11 +148,42 @@ void InputEvents::addParam(uint32_t time, clap_id id, double value) {
 OutputEvents::OutputEvents() {
   events.ctx = this;
   events.try_push = [](const clap_output_events* l, const clap_event_header* e) CLAP_CALL {
-    if (!e) return false;
+    OutputEvents* self = static_cast<OutputEvents*>(l->ctx);
+    if (!e || self->pushed.size() >= self->room) return false;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(e);
-    static_cast<OutputEvents*>(l->ctx)->pushed.emplace_back(bytes, bytes + e->size);
+    self->pushed.emplace_back(bytes, bytes + e->size);
     return true;
   };
+}
+
+std::vector<std::string> OutputEvents::described() const {
+  std::vector<std::string> texts;
+  for (const std::vector<unsigned char>& bytes : pushed) {
+    clap_event_header h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    std::string text;
+    if (h.space_id == kClapCoreEventSpaceId && h.type == CLAP_EVENT_PARAM_VALUE &&
+        bytes.size() == sizeof(clap_event_param_value)) {
+      clap_event_param_value e;
+      std::memcpy(&e, bytes.data(), sizeof e);
+      char value[32];
+      std::snprintf(value, sizeof value, "%g", e.value);
+      text = "value " + std::to_string(e.param_id) + " " + value;
+    } else if (h.space_id == kClapCoreEventSpaceId &&
+               (h.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ||
+                h.type == CLAP_EVENT_PARAM_GESTURE_END) &&
+               bytes.size() == sizeof(clap_event_param_gesture)) {
+      clap_event_param_gesture e;
+      std::memcpy(&e, bytes.data(), sizeof e);
+      text = std::string(h.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? "begin " : "end ") +
+             std::to_string(e.param_id);
+    } else {
+      text = "type " + std::to_string(h.type);
+    }
+    if (h.time != 0) text += "@" + std::to_string(h.time);
+    texts.push_back(text);
+  }
+  return texts;
 }
 
 StereoBlock::StereoBlock(std::vector<float>* in, std::vector<float>* out, uint32_t offset,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -93,6 +94,10 @@ class OutputEvents {
   OutputEvents();
   const clap_output_events* list() const { return &events; }
   std::vector<std::vector<unsigned char>> pushed;
+  size_t room = SIZE_MAX;  // pushes past this many are refused, as a full host list does
+  // Each pushed event as text: "begin 3", "value 3 62", "end 3" (at a time other than 0 with
+  // "@time" after it); anything else as "type N".
+  std::vector<std::string> described() const;
 
  private:
   clap_output_events events{};
