@@ -85,6 +85,7 @@ Host::Host() : mainThread(std::this_thread::get_id()) {
       return self->offerThreadCheck ? &self->threadCheck : nullptr;
     if (std::strcmp(id, kClapExtParams) == 0) return &self->params;
     if (std::strcmp(id, kClapExtTail) == 0) return &self->tail;
+    if (std::strcmp(id, kClapExtGui) == 0) return &self->gui;
     return nullptr;
   };
   host.request_restart = [](const clap_host* h) CLAP_CALL { hostOf(h)->record("request_restart"); };
@@ -103,6 +104,38 @@ Host::Host() : mainThread(std::this_thread::get_id()) {
                      CLAP_CALL { hostOf(h)->record("clear"); };
   params.request_flush = [](const clap_host* h) CLAP_CALL { hostOf(h)->record("request_flush"); };
   tail.changed = [](const clap_host* h) CLAP_CALL { hostOf(h)->record("tail_changed"); };
+  // A fixed-size editor has nothing to ask of these; each is recorded, and refused.
+  gui.resize_hints_changed = [](const clap_host* h)
+                                 CLAP_CALL { hostOf(h)->record("gui_resize_hints_changed"); };
+  gui.request_resize = [](const clap_host* h, uint32_t, uint32_t) CLAP_CALL {
+    hostOf(h)->record("gui_request_resize");
+    return false;
+  };
+  gui.request_show = [](const clap_host* h) CLAP_CALL {
+    hostOf(h)->record("gui_request_show");
+    return false;
+  };
+  gui.request_hide = [](const clap_host* h) CLAP_CALL {
+    hostOf(h)->record("gui_request_hide");
+    return false;
+  };
+  gui.closed = [](const clap_host* h, bool) CLAP_CALL { hostOf(h)->record("gui_closed"); };
+}
+
+int Host::count(const std::string& what) {
+  std::lock_guard<std::mutex> lock(callsMutex);
+  int n = 0;
+  for (const HostCall& c : calls) n += c.what == what;
+  return n;
+}
+
+bool Host::threadsKept() {
+  std::lock_guard<std::mutex> lock(callsMutex);
+  for (const HostCall& c : calls) {
+    if (c.what.rfind("rescan", 0) == 0 && !c.onMainThread) return false;
+    if (c.what == "request_flush" && c.onAudioThread) return false;
+  }
+  return true;
 }
 
 void Host::record(const char* what, const char* detail) {
