@@ -19,12 +19,12 @@
 #include <memory>
 #include <vector>
 
-#include "clap_engine.h"
 #include "clap_gui.h"
 #include "clap_params.h"
 #include "clap_stream.h"
 #include "editor_changes.h"
-#include "editor_layout.h"
+#include "editor_view.h"
+#include "effect_instance.h"
 #include "parameters.h"
 #include "plugin_state.h"
 
@@ -35,6 +35,37 @@
 namespace {
 
 const char* const kFeatures[] = {"audio-effect", "filter", "stereo", nullptr};
+
+class WahwahClap;
+
+// The effect as this edition runs it. The editor's edits (main thread) are stored as in every
+// edition, and recorded for the host: each as one gesture of begin, values and end. An edit that
+// leaves its parameter as it was (a box's zero step when it loses the focus, Reset of a value
+// already at its default) is no change for the host to record, and it hears nothing of it.
+class ClapEffect final : public EffectInstance {
+ public:
+  explicit ClapEffect(WahwahClap& owner) : plugin(owner) {}
+
+  void beginEdit(int index) override;
+  void setParameterIntAutomated(int index, int value) override;
+  void endEdit(int index) override;
+  void setBypassFromUser(bool on) override;
+  // A host's bypass, or a loaded one: the editor's button follows at its next refresh.
+  void setBypass(bool on) override {
+    EffectInstance::setBypass(on);
+    postUpdate();
+  }
+  // Undo and the setup switches change the whole set at once: the host hears of each parameter
+  // as a gesture of its own, as with Reset.
+  void parametersReplaced() override;
+
+ private:
+  WahwahClap& plugin;
+  // The edit in progress: its parameter's value when it began, and whether the host has heard
+  // of it yet.
+  int editStart = 0;
+  bool editTold = false;
+};
 
 class WahwahClap {
  public:
@@ -101,7 +132,7 @@ class WahwahClap {
   bool activate(double rate, uint32_t minFrames, uint32_t maxFrames) {
     if (!initialized || isActive() || !onMainThread()) return false;
     if (!(rate >= 1.0 && rate <= 1.0e7) || maxFrames == 0 || minFrames > maxFrames) return false;
-    engine.prepare(rate, maxFrames);
+    engine.prepare(rate, static_cast<int32_t>(maxFrames > INT32_MAX ? INT32_MAX : maxFrames));
     reportedTail = engine.tailFrames();
     tailMayChange = false;
     stateLoaded.store(false, std::memory_order_relaxed);
@@ -199,7 +230,8 @@ class WahwahClap {
 
   bool paramValue(clap_id id, double* value) const {
     if (!value || !isClapParamId(id)) return false;
-    *value = id == kClapBypassId ? (engine.bypassed() ? 1.0 : 0.0) : engine.parameter(int(id));
+    *value =
+        id == kClapBypassId ? (engine.isBypassed() ? 1.0 : 0.0) : engine.getParameterInt(int(id));
     return true;
   }
 
@@ -239,7 +271,7 @@ class WahwahClap {
 
   bool guiCreate(const char* api, bool floating) {
     if (!onMainThread() || editorWindow || !guiApiSupported(api, floating)) return false;
-    editorWindow = makeEditorWindow();
+    editorWindow = createClapEditorWindow(engine);
     guiParented = false;
     guiVisible = false;
     return editorWindow != nullptr;
@@ -247,16 +279,14 @@ class WahwahClap {
 
   void guiDestroy() {
     if (!onMainThread() || !editorWindow) return;
+    // The editor ends whatever edit the user left open.
     editorWindow.reset();
-    // A drag the window's end cut short still ends for the host.
-    editorChanges.endOpenGestures();
-    askForFlush();
   }
 
   bool guiGetSize(uint32_t* width, uint32_t* height) const {
     if (!onMainThread() || !editorWindow || !width || !height) return false;
-    *width = kEditorWidth;
-    *height = kEditorHeight;
+    *width = EditorView::kWidth;
+    *height = EditorView::kHeight;
     return true;
   }
 
@@ -264,8 +294,8 @@ class WahwahClap {
   bool guiAdjustSize(uint32_t* width, uint32_t* height) const { return guiGetSize(width, height); }
 
   bool guiSetSize(uint32_t width, uint32_t height) const {
-    return onMainThread() && editorWindow && width == uint32_t{kEditorWidth} &&
-           height == uint32_t{kEditorHeight};
+    return onMainThread() && editorWindow && width == uint32_t{EditorView::kWidth} &&
+           height == uint32_t{EditorView::kHeight};
   }
 
   bool guiResizeHints(clap_gui_resize_hints* hints) const {
@@ -317,8 +347,6 @@ class WahwahClap {
 
  private:
   bool isActive() const { return active.load(std::memory_order_acquire); }
-
-  std::unique_ptr<ClapEditorWindow> makeEditorWindow() { return nullptr; }
 
   // Reader's side of the editor's ring: the audio thread in process and in flush while active,
   // the main thread in flush while inactive. The request is settled before the ring is read, so
@@ -381,7 +409,7 @@ class WahwahClap {
     if (e.param_id == kClapBypassId)
       engine.setBypass(value != 0);
     else
-      engine.setParameter(int(e.param_id), value);
+      engine.setParameterInt(int(e.param_id), value);
   }
 
   void applyEvents(const clap_input_events* list) {
@@ -407,7 +435,7 @@ class WahwahClap {
   void runPiece(float* const (&in)[2], float* const (&out)[2], uint32_t from, uint32_t to) {
     float* const pieceIn[2] = {in[0] + from, in[1] + from};
     float* const pieceOut[2] = {out[0] + from, out[1] + from};
-    engine.process(pieceIn, pieceOut, to - from);
+    engine.process(pieceIn, pieceOut, static_cast<int32_t>(to - from));
   }
 
   static const clap_plugin_audio_ports kAudioPorts;
@@ -431,7 +459,7 @@ class WahwahClap {
   std::atomic<bool> processing{false};
   // Set by a load on the main thread, taken by the audio thread: values changed under it.
   std::atomic<bool> stateLoaded{false};
-  ClapEngine engine;
+  ClapEffect engine{*this};
   EditorChanges editorChanges;
   // A flush has been asked for and no reader has come since.
   std::atomic<bool> flushRequested{false};
@@ -440,6 +468,40 @@ class WahwahClap {
   bool guiParented = false;
   bool guiVisible = false;
 };
+
+void ClapEffect::beginEdit(int index) {
+  editStart = getParameterInt(index);
+  editTold = false;
+}
+
+void ClapEffect::setParameterIntAutomated(int index, int value) {
+  EffectInstance::setParameterIntAutomated(index, value);
+  if (!editTold && value == editStart) return;
+  if (!editTold) plugin.editorBeginGesture(clap_id(index));
+  editTold = true;
+  plugin.editorChangeValue(clap_id(index), value);
+}
+
+void ClapEffect::endEdit(int index) {
+  if (editTold) plugin.editorEndGesture(clap_id(index));
+  editTold = false;
+}
+
+void ClapEffect::setBypassFromUser(bool on) {
+  EffectInstance::setBypassFromUser(on);
+  plugin.editorBeginGesture(kClapBypassId);
+  plugin.editorChangeValue(kClapBypassId, on ? 1.0 : 0.0);
+  plugin.editorEndGesture(kClapBypassId);
+}
+
+void ClapEffect::parametersReplaced() {
+  EffectInstance::parametersReplaced();
+  for (int i = 0; i < kNumParams; ++i) {
+    plugin.editorBeginGesture(clap_id(i));
+    plugin.editorChangeValue(clap_id(i), getParameterInt(i));
+    plugin.editorEndGesture(clap_id(i));
+  }
+}
 
 const clap_plugin_audio_ports WahwahClap::kAudioPorts = {
     [](const clap_plugin* p, bool) CLAP_CALL -> uint32_t { return self(p) ? 1 : 0; },

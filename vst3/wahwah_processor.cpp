@@ -159,8 +159,7 @@ tresult WahwahProcessor::canProcessSampleSize(int32_t symbolicSampleSize) {
 
 tresult WahwahProcessor::setupProcessing(ProcessSetup& setup) {
   if (setup.symbolicSampleSize != kSample32) return kResultFalse;
-  engine.setSampleRate(setup.sampleRate);
-  engine.setMaxBlockSize(setup.maxSamplesPerBlock);
+  engine.prepare(setup.sampleRate, setup.maxSamplesPerBlock);
   return kResultOk;
 }
 

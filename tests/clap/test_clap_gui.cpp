@@ -364,17 +364,15 @@ TEST_P(ClapGuiGestures, EachUserActionIsOneGesturePerParameter) {
   EXPECT_EQ(delivered(), (Texts{"begin 13", "value 13 40", "end 13"}));
   EXPECT_EQ(one->value(kParamMix), 40.0);
 
-  // Reset: one gesture for each parameter, with its default.
+  // Reset: one gesture for each parameter it changes, with its default; none for those already
+  // there. Typing the value a box shows changes nothing either.
   click(frame, kIdReset);
-  Texts expected;
-  for (int i = 0; i < kNumParams; ++i) {
-    const std::string id = std::to_string(i);
-    expected.push_back("begin " + id);
-    expected.push_back("value " + id + " " + std::to_string(kParams[i].defaultInt));
-    expected.push_back("end " + id);
-  }
+  const Texts expected = {"begin 1", "value 1 50", "end 1", "begin 13", "value 13 100", "end 13"};
   EXPECT_EQ(delivered(), expected);
   EXPECT_EQ(one->value(kParamMix), 100.0);
+  type(frame, kIdMixBox, "100");
+  EXPECT_EQ(host.count("request_flush"), requests);
+  EXPECT_EQ(nothingMore(), Texts{});
 
   // Bypass, on and off: the bypass parameter.
   click(frame, kIdBypass);
