@@ -418,6 +418,25 @@ INSTANTIATE_TEST_SUITE_P(Deliveries, ClapGuiGestures,
                            return std::string();
                          });
 
+// A change made after the last block, as the host stops processing: the block that would have
+// taken it never comes, so the plug-in asks for the main thread, and from there for a flush.
+TEST_F(ClapGuiTest, AChangeAsProcessingStopsIsNotStranded) {
+  GuiFrame frame(428, 330);
+  ASSERT_TRUE(one->embed(frame));
+  one->startAudio();
+  type(frame, kIdWahBox, "70");
+  EXPECT_EQ(host.count("request_flush"), 0);
+  host.audio.run([&] { one->plugin->stop_processing(one->plugin); });
+  EXPECT_EQ(host.count("request_callback"), 1);
+  one->plugin->on_main_thread(one->plugin);
+  EXPECT_EQ(host.count("request_flush"), 1);
+  EXPECT_EQ(one->flush(true), (Texts{"begin 1", "value 1 70", "end 1"}));
+  one->plugin->on_main_thread(one->plugin);
+  EXPECT_EQ(host.count("request_flush"), 1) << "nothing left to flush";
+  one->plugin->deactivate(one->plugin);
+  one->gui->destroy(one->plugin);
+}
+
 // --- The host's changes on their way to the controls ---
 
 TEST_F(ClapGuiTest, HostChangesMoveTheControlsAndAreNotEchoed) {
