@@ -99,7 +99,8 @@ class WahwahClap {
 
   ~WahwahClap() {
     // A host that destroys the plug-in with its gui still up gets the window closed first: the
-    // editor works on the engine below.
+    // editor works on the engine below. The host is not asked to flush an instance it is ending.
+    destroying = true;
     editorWindow.reset();
   }
 
@@ -364,7 +365,7 @@ class WahwahClap {
   // Main thread. While processing, the next block takes the changes; otherwise the host is asked
   // once for a flush, until a reader has been.
   void askForFlush() {
-    if (!hostParams || !editorChanges.pending()) return;
+    if (!hostParams || destroying || !editorChanges.pending()) return;
     if (processing.load(std::memory_order_seq_cst)) return;
     if (flushRequested.exchange(true, std::memory_order_seq_cst)) return;
     hostParams->request_flush(host);
@@ -467,6 +468,7 @@ class WahwahClap {
   std::unique_ptr<ClapEditorWindow> editorWindow;
   bool guiParented = false;
   bool guiVisible = false;
+  bool destroying = false;
 };
 
 void ClapEffect::beginEdit(int index) {

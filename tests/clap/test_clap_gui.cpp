@@ -505,9 +505,14 @@ TEST_F(ClapGuiTest, RepeatedOpeningsLeaveNoWindowsOrGdiObjects) {
   {
     GuiFrame frame(428, 330);
     ASSERT_TRUE(one->embed(frame));
-    one.reset();
+    HWND slider = frame.control(kIdMixSlider);
+    SendMessageA(slider, WM_LBUTTONDOWN, MK_LBUTTON, at(10, 8));
+    SendMessageA(slider, WM_MOUSEMOVE, MK_LBUTTON, at(0, 8));
+    const int requests = host.count("request_flush");
+    one.reset();  // in the middle of a drag
     frame.pump();
     EXPECT_EQ(frame.editorWindow(), nullptr);
+    EXPECT_EQ(host.count("request_flush"), requests) << "a flush asked of an instance gone";
   }
   EXPECT_EQ(testhost::gdiObjects(), gdi);
   EXPECT_EQ(testhost::userObjects(), user);
