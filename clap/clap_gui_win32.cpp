@@ -12,7 +12,6 @@
 
 #include "clap_gui.h"
 #include "editor_view.h"
-#include "plugin_module.h"
 
 namespace {
 
@@ -42,21 +41,9 @@ class Win32EditorWindow final : public ClapEditorWindow {
   std::unique_ptr<EditorView> view;
 };
 
-// The editor finds its skin, resources and preset file through the library's own handle: this
-// library's, whichever code is asking.
-void rememberThisLibrary() {
-  if (pluginModuleHandle()) return;
-  HMODULE module = nullptr;
-  if (GetModuleHandleExA(
-          GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
-          reinterpret_cast<LPCSTR>(&rememberThisLibrary), &module))
-    setPluginModuleHandle(module);
-}
-
 }  // namespace
 
 std::unique_ptr<ClapEditorWindow> createClapEditorWindow(EffectState& state) {
-  rememberThisLibrary();
   std::unique_ptr<EditorView> view(createEditorView(state, EditorIdle::OnTimer));
   if (!view) return nullptr;
   return std::unique_ptr<ClapEditorWindow>(new (std::nothrow) Win32EditorWindow(std::move(view)));
