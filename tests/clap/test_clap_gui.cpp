@@ -418,6 +418,33 @@ INSTANTIATE_TEST_SUITE_P(Deliveries, ClapGuiGestures,
                            return std::string();
                          });
 
+// Undo and the setup switch put a whole set in place: the host hears of every parameter, each as
+// a gesture, with the values now in use.
+TEST_F(ClapGuiTest, UndoAndSetupSwitchTellTheHostEveryParameter) {
+  GuiFrame frame(428, 330);
+  ASSERT_TRUE(one->embed(frame));
+  auto wholeSet = [](int wah) {
+    Texts t;
+    for (int i = 0; i < kNumParams; ++i) {
+      const std::string id = std::to_string(i);
+      const int v = i == kParamWah ? wah : kParams[i].defaultInt;
+      t.insert(t.end(), {"begin " + id, "value " + id + " " + std::to_string(v), "end " + id});
+    }
+    return t;
+  };
+  type(frame, kIdWahBox, "70");
+  EXPECT_EQ(one->flush(false), (Texts{"begin 1", "value 1 70", "end 1"}));
+  click(frame, kIdUndo);
+  EXPECT_EQ(one->flush(false), wholeSet(50));
+  EXPECT_EQ(one->value(kParamWah), 50.0);
+  click(frame, kIdUndo);  // one level: a second Undo redoes
+  EXPECT_EQ(one->flush(false), wholeSet(70));
+  click(frame, kIdSetup);  // Setup B: the defaults the first tick copied
+  EXPECT_EQ(one->flush(false), wholeSet(50));
+  EXPECT_EQ(textOf(frame.control(kIdSetup)), "Setup B");
+  one->gui->destroy(one->plugin);
+}
+
 // A change made after the last block, as the host stops processing: the block that would have
 // taken it never comes, so the plug-in asks for the main thread, and from there for a flush.
 TEST_F(ClapGuiTest, AChangeAsProcessingStopsIsNotStranded) {
