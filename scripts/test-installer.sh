@@ -30,10 +30,12 @@ rm -rf "$work"
 mkdir -p "$work"
 
 failures=0
+failed_checks=()
 pass() { echo "  ok   $1"; }
 fail() {
   echo "  FAIL $1"
   failures=$((failures + 1))
+  failed_checks+=("$1")
 }
 check() { # description, then a command that must succeed
   local what=$1
@@ -344,13 +346,17 @@ if [ -n "${DISPLAY:-}" ]; then
   # while it waits, and ending the prefix's processes closes it.
   wine "$setup" /FOO >/dev/null 2>&1 &
   setup_pid=$!
+  # Up to a minute: a loaded machine starts a new Wine process slowly. Wine shows the box at a
+  # default size for a moment before it fits it to its text, so the first sight of the window
+  # may not yet be the box's own size.
   box=""
-  for _ in $(seq 1 120); do
+  height=""
+  for _ in $(seq 1 240); do
     box=$(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"' | head -n 1)
-    [ -n "$box" ] && break
+    height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$box")
+    [ -n "$box" ] && [ "$height" -lt 200 ] && break
     sleep 0.25
   done
-  height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$box")
   check "setup /FOO shows a message box, not the pages" test -n "$box" -a "${height:-999}" -lt 200
   check "setup /FOO installs nothing while it asks" reg_key_absent "$uninstall_key" 64
   wineserver -k
@@ -416,7 +422,8 @@ wineserver -k
 
 echo
 if [ "$failures" -gt 0 ]; then
-  echo "test-installer: $failures checks failed"
+  echo "test-installer: $failures checks failed:"
+  printf '  %s\n' "${failed_checks[@]}"
   exit 1
 fi
 echo "test-installer: all checks passed"

@@ -32,6 +32,8 @@ WahwahEffect::WahwahEffect(audioMasterCallback host)
   canProcessReplacing(true);
   setUniqueID(fourCharCode("KWa3"));
   suspend();
+  // The editor starts out showing these values: the program set above is no change for it.
+  takeUpdate();
   setEditor(createWahwahEditor(this));
 }
 
