@@ -7,16 +7,24 @@
 // process on the audio thread; flush on the audio thread while active, else on the main thread;
 // state save and load on the main thread, active or not.
 // Where the host offers its thread check, a call on the wrong thread is refused.
+//
+// The editor's changes travel the other way: recorded on the main thread, handed to the host as
+// gesture and value events by the next process, or by a flush the plug-in asks for while it is
+// not processing.
 #include "wahwah_clap.h"
 
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
-#include "effect_instance.h"
+#include "clap_gui.h"
 #include "clap_params.h"
 #include "clap_stream.h"
+#include "editor_changes.h"
+#include "editor_view.h"
+#include "effect_instance.h"
 #include "parameters.h"
 #include "plugin_state.h"
 
@@ -27,6 +35,37 @@
 namespace {
 
 const char* const kFeatures[] = {"audio-effect", "filter", "stereo", nullptr};
+
+class WahwahClap;
+
+// The effect as this edition runs it. The editor's edits (main thread) are stored as in every
+// edition, and recorded for the host: each as one gesture of begin, values and end. An edit that
+// leaves its parameter as it was (a box's zero step when it loses the focus, Reset of a value
+// already at its default) is no change for the host to record, and it hears nothing of it.
+class ClapEffect final : public EffectInstance {
+ public:
+  explicit ClapEffect(WahwahClap& owner) : plugin(owner) {}
+
+  void beginEdit(int index) override;
+  void setParameterIntAutomated(int index, int value) override;
+  void endEdit(int index) override;
+  void setBypassFromUser(bool on) override;
+  // A host's bypass, or a loaded one: the editor's button follows at its next refresh.
+  void setBypass(bool on) override {
+    EffectInstance::setBypass(on);
+    postUpdate();
+  }
+  // Undo and the setup switches change the whole set at once: the host hears of each parameter
+  // as a gesture of its own, as with Reset.
+  void parametersReplaced() override;
+
+ private:
+  WahwahClap& plugin;
+  // The edit in progress: its parameter's value when it began, and whether the host has heard
+  // of it yet.
+  int editStart = 0;
+  bool editTold = false;
+};
 
 class WahwahClap {
  public:
@@ -53,7 +92,16 @@ class WahwahClap {
                          CLAP_CALL { return self(p) ? self(p)->process(pr) : CLAP_PROCESS_ERROR; };
     plugin.get_extension = [](const clap_plugin* p, const char* id)
                                CLAP_CALL { return self(p) ? self(p)->extension(id) : nullptr; };
-    plugin.on_main_thread = [](const clap_plugin*) CLAP_CALL {};
+    plugin.on_main_thread = [](const clap_plugin* p) CLAP_CALL {
+      if (self(p)) self(p)->onMainThreadCallback();
+    };
+  }
+
+  ~WahwahClap() {
+    // A host that destroys the plug-in with its gui still up gets the window closed first: the
+    // editor works on the engine below. The host is not asked to flush an instance it is ending.
+    destroying = true;
+    editorWindow.reset();
   }
 
   const clap_plugin* clapPlugin() const { return &plugin; }
@@ -76,7 +124,7 @@ class WahwahClap {
       hostTail = static_cast<const clap_host_tail*>(host->get_extension(host, kClapExtTail));
       if (hostTail && !hostTail->changed) hostTail = nullptr;
       hostParams = static_cast<const clap_host_params*>(host->get_extension(host, kClapExtParams));
-      if (hostParams && !hostParams->rescan) hostParams = nullptr;
+      if (hostParams && (!hostParams->rescan || !hostParams->request_flush)) hostParams = nullptr;
     }
     initialized = true;
     return true;
@@ -107,7 +155,10 @@ class WahwahClap {
 
   void stopProcessing() {
     if (!isActive() || !onAudioThread()) return;
-    processing.store(false, std::memory_order_release);
+    processing.store(false, std::memory_order_seq_cst);
+    // A change the editor made after the last block, while processing still seemed to run,
+    // asked for no flush: the main thread asks now. Ordered against the editor's check.
+    if (editorChanges.pending() && host->request_callback) host->request_callback(host);
   }
 
   void reset() {
@@ -119,6 +170,7 @@ class WahwahClap {
   clap_process_status process(const clap_process* pr) {
     if (!pr || !isActive() || !processing.load(std::memory_order_acquire) || !onAudioThread())
       return CLAP_PROCESS_ERROR;
+    handOnEditorChanges(pr->out_events);
     // The host's frame count is trusted only as far as the engine can count.
     const uint32_t frames = pr->frames_count > INT32_MAX ? INT32_MAX : pr->frames_count;
     float* in[2] = {nullptr, nullptr};
@@ -161,6 +213,7 @@ class WahwahClap {
     if (std::strcmp(id, kClapExtTail) == 0) return &kTail;
     if (std::strcmp(id, kClapExtRender) == 0) return &kRender;
     if (std::strcmp(id, kClapExtState) == 0) return &kState;
+    if (std::strcmp(id, kClapExtGui) == 0 && clapHasEditor()) return &kGui;
     return nullptr;
   }
 
@@ -184,11 +237,90 @@ class WahwahClap {
   }
 
   // The host calls flush instead of process: on the audio thread while active, on the main
-  // thread otherwise. This edition has nothing of its own to report yet.
-  void flush(const clap_input_events* in) {
+  // thread otherwise.
+  void flush(const clap_input_events* in, const clap_output_events* out) {
     if (isActive() ? !onAudioThread() : !onMainThread()) return;
+    handOnEditorChanges(out);
     applyEvents(in);
     if (isActive()) reportTail();
+  }
+
+  // --- The editor's changes (main thread) ---
+
+  void editorBeginGesture(clap_id id) {
+    editorChanges.beginGesture(id);
+    askForFlush();
+  }
+  void editorChangeValue(clap_id id, double value) {
+    editorChanges.changeValue(id, value);
+    askForFlush();
+  }
+  void editorEndGesture(clap_id id) {
+    editorChanges.endGesture(id);
+    askForFlush();
+  }
+
+  void onMainThreadCallback() {
+    if (onMainThread()) askForFlush();
+  }
+
+  // --- Gui (main thread) ---
+
+  static bool guiApiSupported(const char* api, bool floating) {
+    return clapHasEditor() && api && std::strcmp(api, kClapWindowApiWin32) == 0 && !floating;
+  }
+
+  bool guiCreate(const char* api, bool floating) {
+    if (!onMainThread() || editorWindow || !guiApiSupported(api, floating)) return false;
+    editorWindow = createClapEditorWindow(engine);
+    guiParented = false;
+    guiVisible = false;
+    return editorWindow != nullptr;
+  }
+
+  void guiDestroy() {
+    if (!onMainThread() || !editorWindow) return;
+    // The editor ends whatever edit the user left open.
+    editorWindow.reset();
+  }
+
+  bool guiGetSize(uint32_t* width, uint32_t* height) const {
+    if (!onMainThread() || !editorWindow || !width || !height) return false;
+    *width = EditorView::kWidth;
+    *height = EditorView::kHeight;
+    return true;
+  }
+
+  // The skin is a bitmap of one size: every size the host proposes adjusts to it.
+  bool guiAdjustSize(uint32_t* width, uint32_t* height) const { return guiGetSize(width, height); }
+
+  bool guiSetSize(uint32_t width, uint32_t height) const {
+    return onMainThread() && editorWindow && width == uint32_t{EditorView::kWidth} &&
+           height == uint32_t{EditorView::kHeight};
+  }
+
+  bool guiResizeHints(clap_gui_resize_hints* hints) const {
+    if (!onMainThread() || !editorWindow || !hints) return false;
+    *hints = {false, false, false, 0, 0};
+    return true;
+  }
+
+  bool guiSetParent(const clap_window* window) {
+    if (!onMainThread() || !editorWindow || !window || !window->api ||
+        std::strcmp(window->api, kClapWindowApiWin32) != 0 || !window->win32)
+      return false;
+    // A second parent moves the editor: it is made afresh in the new window.
+    if (guiParented) editorWindow->close();
+    guiParented = editorWindow->open(window->win32);
+    if (guiParented && guiVisible) editorWindow->setVisible(true);
+    return guiParented;
+  }
+
+  bool guiSetVisible(bool visible) {
+    if (!onMainThread() || !editorWindow || !guiParented) return false;
+    editorWindow->setVisible(visible);
+    guiVisible = visible;
+    return true;
   }
 
   uint32_t tail() const { return engine.tailFrames(); }
@@ -216,6 +348,28 @@ class WahwahClap {
 
  private:
   bool isActive() const { return active.load(std::memory_order_acquire); }
+
+  // Reader's side of the editor's ring: the audio thread in process and in flush while active,
+  // the main thread in flush while inactive. The request is settled before the ring is read, so
+  // that a change recorded meanwhile asks again.
+  void handOnEditorChanges(const clap_output_events* out) {
+    if (!out) return;
+    flushRequested.store(false, std::memory_order_seq_cst);
+    editorChanges.drainInto(out, 0, [this](clap_id id) {
+      double value = 0.0;
+      paramValue(id, &value);
+      return value;
+    });
+  }
+
+  // Main thread. While processing, the next block takes the changes; otherwise the host is asked
+  // once for a flush, until a reader has been.
+  void askForFlush() {
+    if (!hostParams || destroying || !editorChanges.pending()) return;
+    if (processing.load(std::memory_order_seq_cst)) return;
+    if (flushRequested.exchange(true, std::memory_order_seq_cst)) return;
+    hostParams->request_flush(host);
+  }
 
   bool onMainThread() const { return !threadCheck || threadCheck->is_main_thread(host); }
   bool onAudioThread() const { return !threadCheck || threadCheck->is_audio_thread(host); }
@@ -291,6 +445,7 @@ class WahwahClap {
   static const clap_plugin_tail kTail;
   static const clap_plugin_render kRender;
   static const clap_plugin_state kState;
+  static const clap_plugin_gui kGui;
 
   clap_plugin plugin{};
   const clap_host* host;
@@ -305,8 +460,50 @@ class WahwahClap {
   std::atomic<bool> processing{false};
   // Set by a load on the main thread, taken by the audio thread: values changed under it.
   std::atomic<bool> stateLoaded{false};
-  EffectInstance engine;
+  ClapEffect engine{*this};
+  EditorChanges editorChanges;
+  // A flush has been asked for and no reader has come since.
+  std::atomic<bool> flushRequested{false};
+  // Main thread: the gui, once created, and where the host has put it.
+  std::unique_ptr<ClapEditorWindow> editorWindow;
+  bool guiParented = false;
+  bool guiVisible = false;
+  bool destroying = false;
 };
+
+void ClapEffect::beginEdit(int index) {
+  editStart = getParameterInt(index);
+  editTold = false;
+}
+
+void ClapEffect::setParameterIntAutomated(int index, int value) {
+  EffectInstance::setParameterIntAutomated(index, value);
+  if (!editTold && value == editStart) return;
+  if (!editTold) plugin.editorBeginGesture(clap_id(index));
+  editTold = true;
+  plugin.editorChangeValue(clap_id(index), value);
+}
+
+void ClapEffect::endEdit(int index) {
+  if (editTold) plugin.editorEndGesture(clap_id(index));
+  editTold = false;
+}
+
+void ClapEffect::setBypassFromUser(bool on) {
+  EffectInstance::setBypassFromUser(on);
+  plugin.editorBeginGesture(kClapBypassId);
+  plugin.editorChangeValue(kClapBypassId, on ? 1.0 : 0.0);
+  plugin.editorEndGesture(kClapBypassId);
+}
+
+void ClapEffect::parametersReplaced() {
+  EffectInstance::parametersReplaced();
+  for (int i = 0; i < kNumParams; ++i) {
+    plugin.editorBeginGesture(clap_id(i));
+    plugin.editorChangeValue(clap_id(i), getParameterInt(i));
+    plugin.editorEndGesture(clap_id(i));
+  }
+}
 
 const clap_plugin_audio_ports WahwahClap::kAudioPorts = {
     [](const clap_plugin* p, bool) CLAP_CALL -> uint32_t { return self(p) ? 1 : 0; },
@@ -323,8 +520,8 @@ const clap_plugin_params WahwahClap::kParams = {
         CLAP_CALL { return self(p) && clapValueToText(id, value, text, size); },
     [](const clap_plugin* p, clap_id id, const char* text, double* value)
         CLAP_CALL { return self(p) && value && clapTextToValue(id, text, *value); },
-    [](const clap_plugin* p, const clap_input_events* in, const clap_output_events*) CLAP_CALL {
-      if (self(p)) self(p)->flush(in);
+    [](const clap_plugin* p, const clap_input_events* in, const clap_output_events* out) CLAP_CALL {
+      if (self(p)) self(p)->flush(in, out);
     }};
 
 const clap_plugin_latency WahwahClap::kLatency = {[](const clap_plugin*)
@@ -356,6 +553,40 @@ const clap_plugin_state WahwahClap::kState = {
         return false;
       }
     }};
+
+// Embedded in the host's window only; one fixed size; the scale is the system's, which the
+// window's own drawing follows, so the host's is left alone.
+const clap_plugin_gui WahwahClap::kGui = {
+    [](const clap_plugin* p, const char* api, bool floating)
+        CLAP_CALL { return self(p) && guiApiSupported(api, floating); },
+    [](const clap_plugin* p, const char** api, bool* floating) CLAP_CALL {
+      if (!self(p) || !api || !floating) return false;
+      *api = kClapWindowApiWin32;
+      *floating = false;
+      return true;
+    },
+    [](const clap_plugin* p, const char* api, bool floating)
+        CLAP_CALL { return self(p) && self(p)->guiCreate(api, floating); },
+    [](const clap_plugin* p) CLAP_CALL {
+      if (self(p)) self(p)->guiDestroy();
+    },
+    [](const clap_plugin*, double) CLAP_CALL { return false; },
+    [](const clap_plugin* p, uint32_t* width, uint32_t* height)
+        CLAP_CALL { return self(p) && self(p)->guiGetSize(width, height); },
+    [](const clap_plugin*) CLAP_CALL { return false; },
+    [](const clap_plugin* p, clap_gui_resize_hints* hints)
+        CLAP_CALL { return self(p) && self(p)->guiResizeHints(hints); },
+    [](const clap_plugin* p, uint32_t* width, uint32_t* height)
+        CLAP_CALL { return self(p) && self(p)->guiAdjustSize(width, height); },
+    [](const clap_plugin* p, uint32_t width, uint32_t height)
+        CLAP_CALL { return self(p) && self(p)->guiSetSize(width, height); },
+    [](const clap_plugin* p, const clap_window* window)
+        CLAP_CALL { return self(p) && self(p)->guiSetParent(window); },
+    // Never floating: there is no window of ours to keep above another.
+    [](const clap_plugin*, const clap_window*) CLAP_CALL { return false; },
+    [](const clap_plugin*, const char*) CLAP_CALL {},
+    [](const clap_plugin* p) CLAP_CALL { return self(p) && self(p)->guiSetVisible(true); },
+    [](const clap_plugin* p) CLAP_CALL { return self(p) && self(p)->guiSetVisible(false); }};
 
 }  // namespace
 

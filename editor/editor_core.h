@@ -22,7 +22,11 @@ class WahwahEditorCore {
 
   // User-interface thread: a full refresh when the state has changes the controls do not show.
   void idle();
-  virtual void update() { refreshControls(0); }
+  // Everything the host may have changed: the parameters' controls and the Bypass button.
+  virtual void update() {
+    refreshControls(0);
+    showChecked(kIdBypass, state.isBypassed());
+  }
 
   // A control's value as a parameter change the host records, clamped to the parameter's range.
   virtual void setParameterFromControl(int id, int value);

@@ -1,5 +1,6 @@
 #include "clap_test_host.h"
 
+#include <cstdio>
 #include <cstring>
 
 #ifdef _WIN32
@@ -84,6 +85,7 @@ Host::Host() : mainThread(std::this_thread::get_id()) {
       return self->offerThreadCheck ? &self->threadCheck : nullptr;
     if (std::strcmp(id, kClapExtParams) == 0) return &self->params;
     if (std::strcmp(id, kClapExtTail) == 0) return &self->tail;
+    if (std::strcmp(id, kClapExtGui) == 0) return &self->gui;
     return nullptr;
   };
   host.request_restart = [](const clap_host* h) CLAP_CALL { hostOf(h)->record("request_restart"); };
@@ -102,6 +104,38 @@ Host::Host() : mainThread(std::this_thread::get_id()) {
                      CLAP_CALL { hostOf(h)->record("clear"); };
   params.request_flush = [](const clap_host* h) CLAP_CALL { hostOf(h)->record("request_flush"); };
   tail.changed = [](const clap_host* h) CLAP_CALL { hostOf(h)->record("tail_changed"); };
+  // A fixed-size editor has nothing to ask of these; each is recorded, and refused.
+  gui.resize_hints_changed = [](const clap_host* h)
+                                 CLAP_CALL { hostOf(h)->record("gui_resize_hints_changed"); };
+  gui.request_resize = [](const clap_host* h, uint32_t, uint32_t) CLAP_CALL {
+    hostOf(h)->record("gui_request_resize");
+    return false;
+  };
+  gui.request_show = [](const clap_host* h) CLAP_CALL {
+    hostOf(h)->record("gui_request_show");
+    return false;
+  };
+  gui.request_hide = [](const clap_host* h) CLAP_CALL {
+    hostOf(h)->record("gui_request_hide");
+    return false;
+  };
+  gui.closed = [](const clap_host* h, bool) CLAP_CALL { hostOf(h)->record("gui_closed"); };
+}
+
+int Host::count(const std::string& what) {
+  std::lock_guard<std::mutex> lock(callsMutex);
+  int n = 0;
+  for (const HostCall& c : calls) n += c.what == what;
+  return n;
+}
+
+bool Host::threadsKept() {
+  std::lock_guard<std::mutex> lock(callsMutex);
+  for (const HostCall& c : calls) {
+    if (c.what.rfind("rescan", 0) == 0 && !c.onMainThread) return false;
+    if (c.what == "request_flush" && c.onAudioThread) return false;
+  }
+  return true;
 }
 
 void Host::record(const char* what, const char* detail) {
@@ -147,11 +181,42 @@ void InputEvents::addParam(uint32_t time, clap_id id, double value) {
 OutputEvents::OutputEvents() {
   events.ctx = this;
   events.try_push = [](const clap_output_events* l, const clap_event_header* e) CLAP_CALL {
-    if (!e) return false;
+    OutputEvents* self = static_cast<OutputEvents*>(l->ctx);
+    if (!e || self->pushed.size() >= self->room) return false;
     const unsigned char* bytes = reinterpret_cast<const unsigned char*>(e);
-    static_cast<OutputEvents*>(l->ctx)->pushed.emplace_back(bytes, bytes + e->size);
+    self->pushed.emplace_back(bytes, bytes + e->size);
     return true;
   };
+}
+
+std::vector<std::string> OutputEvents::described() const {
+  std::vector<std::string> texts;
+  for (const std::vector<unsigned char>& bytes : pushed) {
+    clap_event_header h;
+    std::memcpy(&h, bytes.data(), sizeof h);
+    std::string text;
+    if (h.space_id == kClapCoreEventSpaceId && h.type == CLAP_EVENT_PARAM_VALUE &&
+        bytes.size() == sizeof(clap_event_param_value)) {
+      clap_event_param_value e;
+      std::memcpy(&e, bytes.data(), sizeof e);
+      char value[32];
+      std::snprintf(value, sizeof value, "%g", e.value);
+      text = "value " + std::to_string(e.param_id) + " " + value;
+    } else if (h.space_id == kClapCoreEventSpaceId &&
+               (h.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ||
+                h.type == CLAP_EVENT_PARAM_GESTURE_END) &&
+               bytes.size() == sizeof(clap_event_param_gesture)) {
+      clap_event_param_gesture e;
+      std::memcpy(&e, bytes.data(), sizeof e);
+      text = std::string(h.type == CLAP_EVENT_PARAM_GESTURE_BEGIN ? "begin " : "end ") +
+             std::to_string(e.param_id);
+    } else {
+      text = "type " + std::to_string(h.type);
+    }
+    if (h.time != 0) text += "@" + std::to_string(h.time);
+    texts.push_back(text);
+  }
+  return texts;
 }
 
 StereoBlock::StereoBlock(std::vector<float>* in, std::vector<float>* out, uint32_t offset,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -49,7 +50,9 @@ class AudioThread {
 };
 
 struct HostCall {
-  std::string what;  // "get_extension:clap.params", "request_flush", "rescan:1" (its flags), ...
+  // "get_extension:clap.params", "request_flush", "rescan:1" (its flags), "gui_request_resize",
+  // ...
+  std::string what;
   bool onMainThread;
   bool onAudioThread;
 };
@@ -60,6 +63,10 @@ class Host {
   const clap_host* clapHost() const { return &host; }
   bool offerThreadCheck = true;
   std::vector<HostCall> calls;
+  // How many recorded calls have this text, and whether every call so far came on a thread the
+  // interface allows for it (rescans on the main thread, flushes asked for off the audio one).
+  int count(const std::string& what);
+  bool threadsKept();
   std::thread::id mainThread;
   AudioThread audio;
 
@@ -69,6 +76,7 @@ class Host {
   clap_host_thread_check threadCheck{};
   clap_host_params params{};
   clap_host_tail tail{};
+  clap_host_gui gui{};
   std::mutex callsMutex;
 };
 
@@ -93,6 +101,10 @@ class OutputEvents {
   OutputEvents();
   const clap_output_events* list() const { return &events; }
   std::vector<std::vector<unsigned char>> pushed;
+  size_t room = SIZE_MAX;  // pushes past this many are refused, as a full host list does
+  // Each pushed event as text: "begin 3", "value 3 62", "end 3" (at a time other than 0 with
+  // "@time" after it); anything else as "type N".
+  std::vector<std::string> described() const;
 
  private:
   clap_output_events events{};

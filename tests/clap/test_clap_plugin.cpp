@@ -323,8 +323,12 @@ TEST_F(ClapPlugin, ExtensionsAnswerAsDeclared) {
   create();
   EXPECT_EQ(plugin->get_extension(plugin, nullptr), nullptr);
   EXPECT_EQ(plugin->get_extension(plugin, "clap.no-such-extension"), nullptr);
-  // Not offered by this build: there is no editor and no saved state yet.
+  // The editor is a Win32 window: the Linux library has none.
+#ifdef _WIN32
+  EXPECT_NE(plugin->get_extension(plugin, kClapExtGui), nullptr);
+#else
   EXPECT_EQ(plugin->get_extension(plugin, kClapExtGui), nullptr);
+#endif
   EXPECT_NE(plugin->get_extension(plugin, kClapExtState), nullptr);
 
   auto ports = static_cast<const clap_plugin_audio_ports*>(

@@ -3,10 +3,12 @@
 // go through the plug-in's process call.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 #include "allocation_count.h"
 #include "clap_test_host.h"
+#include "editor_changes.h"
 #include "parameters.h"
 #include "wahwah_clap.h"
 
@@ -59,6 +61,37 @@ TEST(ClapRealtime, ProcessingAllocatesNothing) {
   plugin->stop_processing(plugin);
   plugin->deactivate(plugin);
   plugin->destroy(plugin);
+}
+
+// The editor's changes are handed on inside process: recording them and handing them on
+// allocate nothing either, the ring full or not, the host's list taking all or refusing.
+TEST(ClapRealtime, EditorChangesPassWithoutAllocating) {
+  struct Sink {
+    clap_output_events list{};
+    uint32_t taken = 0;
+    uint32_t room = 0;
+  } sink;
+  sink.list.ctx = &sink;
+  sink.list.try_push = [](const clap_output_events* l, const clap_event_header*) CLAP_CALL {
+    Sink* s = static_cast<Sink*>(l->ctx);
+    if (s->taken >= s->room) return false;
+    ++s->taken;
+    return true;
+  };
+  auto changes = std::make_unique<EditorChanges>();
+  const long before = allocationCount();
+  for (uint32_t room : {0u, 3u, 10000u}) {
+    for (clap_id p = 0; p < kNumParams + 1; ++p) {
+      changes->beginGesture(p);
+      for (int i = 0; i < 60; ++i) changes->changeValue(p, i);
+      changes->endGesture(p);
+    }
+    sink.taken = 0;
+    sink.room = room;
+    changes->drainInto(&sink.list, 0, [](clap_id) { return 0.0; });
+  }
+  EXPECT_FALSE(changes->pending());
+  EXPECT_EQ(allocationCount(), before);
 }
 
 }  // namespace

@@ -66,6 +66,21 @@ class EditorHost {
   bool opened = false;
 };
 
+// What the screen shows of a window's client area now (other hosts' frames use it too).
+Capture captureScreenOf(HWND window);
+
+// The skin as a plug-in library holds it, 0x00RRGGBB, top row first; empty if it has none.
+std::vector<uint32_t> skinPixels(HMODULE module);
+
+// How the panel's bare background (the skin around the controls) shows in a capture of the
+// editor's window.
+struct BackgroundSeen {
+  int pixels = 0;     // of the bare background
+  int asSkin = 0;     // showing the skin's colour there
+  int plainGrey = 0;  // showing the window class's grey instead
+};
+BackgroundSeen bareBackground(const Capture& shown, const std::vector<uint32_t>& skin);
+
 // Saves a capture as a 24-bit BMP file. False when the file cannot be written.
 bool saveBmp(const Capture& capture, const std::string& path);
 

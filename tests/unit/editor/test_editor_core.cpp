@@ -391,6 +391,20 @@ TEST_F(EditorCore, HostAutomationReachesControlsAtIdle) {
   EXPECT_TRUE(editor->texts.empty());
 }
 
+// A binding whose host sets bypass (CLAP, VST 3) posts an update: the button follows at idle.
+TEST_F(EditorCore, HostBypassReachesTheButtonAtIdle) {
+  firstTick();
+  fx->setBypass(true);
+  fx->postUpdate();
+  EXPECT_FALSE(editor->checked[10110]);
+  editor->idle();
+  EXPECT_TRUE(editor->checked[10110]);
+  fx->setBypass(false);
+  fx->postUpdate();
+  editor->idle();
+  EXPECT_FALSE(editor->checked[10110]);
+}
+
 TEST_F(EditorCore, FirstTickFillsSetupsOnce) {
   fx->setParameterInt(kParamWah, 77);
   fx->otherSetup[kParamWah] = 1;

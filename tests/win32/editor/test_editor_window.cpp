@@ -591,67 +591,12 @@ TEST(EditorErase, ToolWindowHostsGetASecondPaint) {
   }
 }
 
-// The skin as the plug-in holds it, 0x00RRGGBB, top row first.
-std::vector<uint32_t> skinPixels(HMODULE module) {
-  std::vector<uint32_t> pixels;
-  HBITMAP skin = static_cast<HBITMAP>(
-      LoadImageA(module, MAKEINTRESOURCEA(102), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  if (!skin) return pixels;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kEditorWidth;
-  info.bmiHeader.biHeight = -kSkinHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  pixels.resize(static_cast<size_t>(kEditorWidth) * kSkinHeight);
-  HDC screen = GetDC(nullptr);
-  const int rows = GetDIBits(screen, skin, 0, kSkinHeight, pixels.data(), &info, DIB_RGB_COLORS);
-  ReleaseDC(nullptr, screen);
-  DeleteObject(skin);
-  if (rows != kSkinHeight) pixels.clear();
-  for (uint32_t& p : pixels) p &= 0x00FFFFFFu;
-  return pixels;
-}
-
-bool underAControl(int x, int y) {
-  for (const ControlPlace& p : kControlPlaces)
-    if (x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height) return true;
-  return false;
-}
-
-// How the panel's bare background (the skin around the controls) shows on screen.
-struct BackgroundSeen {
-  int pixels = 0;     // of the bare background
-  int asSkin = 0;     // showing the skin's colour there
-  int plainGrey = 0;  // showing the window class's grey instead
-};
-
-BackgroundSeen bareBackground(const testhost::Capture& shown, const std::vector<uint32_t>& skin) {
-  BackgroundSeen seen;
-  const COLORREF face = GetSysColor(COLOR_BTNFACE);
-  const uint32_t grey = (GetRValue(face) << 16) | (GetGValue(face) << 8) | GetBValue(face);
-  if (shown.width < kEditorWidth || shown.height < kSkinHeight) return seen;
-  for (int y = 0; y < kSkinHeight; ++y) {
-    for (int x = 0; x < kEditorWidth; ++x) {
-      if (underAControl(x, y)) continue;
-      const uint32_t expected = skin[static_cast<size_t>(y) * kEditorWidth + x];
-      ++seen.pixels;
-      if (shown.at(x, y) == expected)
-        ++seen.asSkin;
-      else if (shown.at(x, y) == grey)
-        ++seen.plainGrey;
-    }
-  }
-  return seen;
-}
-
 // The panel as a user meets it: the host's window on screen (or shown after the open), the
 // message loop running, nothing asking for a redraw, the screen read back.
 TEST(EditorFirstPaint, ScreenShowsTheSkinWithoutARedraw) {
   PluginLibrary library;
   ASSERT_TRUE(library.load(testhost::pluginBesideProgram()));
-  const std::vector<uint32_t> skin = skinPixels(library.handle());
+  const std::vector<uint32_t> skin = testhost::skinPixels(library.handle());
   ASSERT_FALSE(skin.empty());
   HostedEffect host(library);
   host.startUp();
@@ -668,7 +613,7 @@ TEST(EditorFirstPaint, ScreenShowsTheSkinWithoutARedraw) {
     editor.close();
     ASSERT_TRUE(editor.open(c.shown)) << c.name;
     editor.pumpFor(300);
-    const BackgroundSeen seen = bareBackground(editor.captureEditor(), skin);
+    const testhost::BackgroundSeen seen = testhost::bareBackground(editor.captureEditor(), skin);
     ASSERT_GT(seen.pixels, 40000) << c.name;
     EXPECT_EQ(seen.asSkin, seen.pixels) << c.name << ": " << seen.plainGrey << " plain grey";
   }
