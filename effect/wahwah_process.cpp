@@ -143,7 +143,13 @@ struct Sweep {
       case kModeAuto:
         h = state < 0.5f ? 2.0f * state : 2.0f * (1.0f - state);
         state = state + lfoIncrement;
-        if (!(state < 1.0f)) state = 0.0f;  // the overshoot is dropped; NaN restarts too
+        // The overshoot is dropped; NaN restarts too. A branch, taken once per sweep cycle,
+        // where a select would lengthen the chain from one state to the next: the empty
+        // statement keeps the compiler from making it one.
+        if (!(state < 1.0f)) {
+          __asm__ volatile("");
+          state = 0.0f;
+        }
         break;
       case kModeTriggered:
       case kModeTriggered + 1: {
