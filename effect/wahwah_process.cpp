@@ -33,19 +33,18 @@ using wahchain::kTiny;
 using wahchain::larger;
 using wahchain::magnitude;
 using wahchain::StereoChain;
-// Two arrangements of the same arithmetic. With sixteen vector registers (x86-64), the sweep
-// runs beside the recursions, and each step computes its feed-forward sum and dry part itself.
-// With eight (i686), the recursions alone already fill them: whatever more they hold goes to
-// the stack, and each store and reload lengthens a chain. There the parts of each step that
-// need no recursion are worked out in a pass of their own beforehand, and the sweep, between
-// the recursions it would crowd, runs on its own.
+// Two arrangements of the same arithmetic. With sixteen vector registers (x86-64), each step
+// computes its feed-forward sum and dry part itself. With eight (i686), the recursions alone
+// already fill them: whatever more they hold goes to the stack, and each store and reload
+// lengthens a chain. There the parts of each step that need no recursion are worked out in a
+// pass of their own beforehand. The sweep runs beside the recursions in both: on i686 its state
+// then goes through the stack, but a sweep run on its own adds its whole chain to the block.
 // (WAHWAH_NARROW_REGISTERS chooses the i686 arrangement anywhere: the tests run it natively.)
 #if defined(__i386__) || defined(WAHWAH_NARROW_REGISTERS)
 constexpr bool kNarrowRegisters = true;
 #else
 constexpr bool kNarrowRegisters = false;
 #endif
-constexpr bool kSweepBeside = !kNarrowRegisters;
 constexpr bool kFeedAhead = kNarrowRegisters;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kFallbackRate = 44100.0f;
@@ -314,8 +313,6 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
     next.count = 0;
     if (nextStart < frames) readInputs(next, nextStart);
     const int nextCount = next.count;
-    if (!kSweepBeside)
-      for (int j = 0; j < nextCount; ++j) next.h[j] = sweep.next(next.mag[j]);
 
     // Coefficients, eight or sixteen samples at a time.
     if (start == 0)
@@ -342,7 +339,7 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
                                         splat(fb1[j]), splat(fb2[j]));
       writeOut<kAccumulate>(oL, j, out[0]);
       writeOut<kAccumulate>(oR, j, out[1]);
-      if (kSweepBeside && j < nextCount) next.h[j] = sweep.next(next.mag[j]);
+      if (j < nextCount) next.h[j] = sweep.next(next.mag[j]);
     }
     last = c.count - 1;
     current = 1 - current;
