@@ -132,6 +132,8 @@ struct Sweep {
   float state, target, lfoIncrement, thresholdGain, triggerScale, attackCoef, releaseCoef;
 
   // The position h for the next sample, given |xL|; Mode is read afresh every time.
+  // kWrapBranch: see Auto.
+  template <bool kWrapBranch>
   WAH_INLINE float next(float a) {
     float h;
     switch (loadInt(mode)) {
@@ -142,11 +144,12 @@ struct Sweep {
       case kModeAuto:
         h = state < 0.5f ? 2.0f * state : 2.0f * (1.0f - state);
         state = state + lfoIncrement;
-        // The overshoot is dropped; NaN restarts too. A branch, taken once per sweep cycle,
-        // where a select would lengthen the chain from one state to the next: the empty
-        // statement keeps the compiler from making it one.
+        // The overshoot is dropped; NaN restarts too. As a branch (taken once per sweep
+        // cycle) rather than a select, the chain from one state to the next is one addition
+        // shorter; the empty statement keeps the compiler from making it a select. The SSE2
+        // code runs slower with it, around which it orders the loop's other work.
         if (!(state < 1.0f)) {
-          __asm__ volatile("");
+          if (kWrapBranch) __asm__ volatile("");
           state = 0.0f;
         }
         break;
@@ -185,8 +188,8 @@ WAH_INLINE void writeOut(float* out, int i, float v) {
 // `Wide` is the vector the coefficients of the chunks after the first are made in: Vec8, or
 // Vec16 where AVX-512 gives sixteen lanes in one instruction. The first chunk's are made eight
 // at a time: at the start of a block their latency is what the recursions wait for, and the
-// wider instructions take longer.
-template <bool kAccumulate, class Wide>
+// wider instructions take longer. kWrapBranch: how the Auto sweep wraps (Sweep::next).
+template <bool kAccumulate, class Wide, bool kWrapBranch>
 WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, float** outputs,
                          int32_t sampleFrames) {
   const int32_t frames = sampleFrames > 0 ? sampleFrames : 0;
@@ -304,7 +307,8 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
   int current = 0;
   if (frames > 0) {
     readInputs(chunks[0], 0);
-    for (int j = 0; j < chunks[0].count; ++j) chunks[0].h[j] = sweep.next(chunks[0].mag[j]);
+    for (int j = 0; j < chunks[0].count; ++j)
+      chunks[0].h[j] = sweep.next<kWrapBranch>(chunks[0].mag[j]);
   }
   for (int32_t start = 0; start < frames; start += kChunk) {
     Chunk& c = chunks[current];
@@ -339,7 +343,7 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
                                         splat(fb1[j]), splat(fb2[j]));
       writeOut<kAccumulate>(oL, j, out[0]);
       writeOut<kAccumulate>(oR, j, out[1]);
-      if (j < nextCount) next.h[j] = sweep.next(next.mag[j]);
+      if (j < nextCount) next.h[j] = sweep.next<kWrapBranch>(next.mag[j]);
     }
     last = c.count - 1;
     current = 1 - current;
@@ -460,7 +464,7 @@ namespace {
 
 template <bool kAccumulate>
 void runBlockBaseline(WahwahEffect& fx, float rate, float** in, float** out, int32_t frames) {
-  runBlock<kAccumulate, Vec8>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec8, false>(fx, rate, in, out, frames);
 }
 
 #if WAH_HAVE_AVX_PATH
@@ -470,7 +474,7 @@ void runBlockBaseline(WahwahEffect& fx, float rate, float** in, float** out, int
 template <bool kAccumulate>
 __attribute__((target("avx"))) void runBlockAvx(WahwahEffect& fx, float rate, float** in,
                                                 float** out, int32_t frames) {
-  runBlock<kAccumulate, Vec8>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec8, true>(fx, rate, in, out, frames);
 }
 
 // And with AVX-512, sixteen lanes of coefficients in one instruction. The library is built
@@ -478,7 +482,7 @@ __attribute__((target("avx"))) void runBlockAvx(WahwahEffect& fx, float rate, fl
 template <bool kAccumulate>
 __attribute__((target("avx512f"))) void runBlockAvx512(WahwahEffect& fx, float rate, float** in,
                                                        float** out, int32_t frames) {
-  runBlock<kAccumulate, Vec16>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec16, true>(fx, rate, in, out, frames);
 }
 
 EnginePath bestPath() {
