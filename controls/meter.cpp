@@ -1,16 +1,34 @@
 // "kv:Meter": a level against a range, shown by lighting part of an image: a vertical bar with a
 // falling level and a held peak line, or a marker moving along a horizontal strip. It keeps its
-// composition for its lifetime because it repaints on every level update.
+// composition for its lifetime, and repaints for a level update only when what it shows changes.
+#include <cstddef>
+#include <cstdint>
+
 #include "controls/control_math.h"
 #include "controls/control_window.h"
+#include "controls/pixel_blend.h"
 
 namespace controls {
 namespace {
+
+// What a composition shows: the first lit row (vertical) or marker column, the peak line's row,
+// and the images it was blended from. The images are opaque, so equal looks are equal pixels.
+struct MeterLook {
+  int first = -1;
+  int peak = -1;
+  const RawImage* unlitImage = nullptr;
+  const RawImage* litImage = nullptr;
+  bool operator==(const MeterLook& o) const {
+    return first == o.first && peak == o.peak && unlitImage == o.unlitImage &&
+           litImage == o.litImage;
+  }
+};
 
 struct MeterState {
   HDC compositionDc = nullptr;
   HBITMAP composition = nullptr;
   HGDIOBJ oldBitmap = nullptr;
+  std::uint8_t* pixels = nullptr;  // the composition's own 32-bit rows, top first
   int compositionWidth = 0;
   int compositionHeight = 0;
   MeterModel model;
@@ -18,15 +36,27 @@ struct MeterState {
   bool marker = false;
   const RawImage* unlitImage = nullptr;
   const RawImage* litImage = nullptr;
+  bool composed = false;  // `shown` holds what the composition shows
+  MeterLook shown;
 };
 
+// The composition is a DIB section the meter blends into directly: the meter repaints on every
+// level update, and going through a device context for each blended part cost most of it.
 bool ensureComposition(HWND window, MeterState* s, HDC windowDc) {
   if (s->compositionDc != nullptr) return true;
   const int w = clientWidth(window), h = clientHeight(window);
   if (w <= 0 || h <= 0) return false;
+  BITMAPINFO bi{};
+  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  bi.bmiHeader.biWidth = w;
+  bi.bmiHeader.biHeight = -h;
+  bi.bmiHeader.biPlanes = 1;
+  bi.bmiHeader.biBitCount = 32;
+  bi.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
   HDC dc = CreateCompatibleDC(windowDc);
-  HBITMAP bitmap = CreateCompatibleBitmap(windowDc, w, h);
-  if (dc == nullptr || bitmap == nullptr) {
+  HBITMAP bitmap = CreateDIBSection(windowDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dc == nullptr || bitmap == nullptr || bits == nullptr) {
     if (bitmap != nullptr) DeleteObject(bitmap);
     if (dc != nullptr) DeleteDC(dc);
     return false;
@@ -35,31 +65,65 @@ bool ensureComposition(HWND window, MeterState* s, HDC windowDc) {
   // Black until both images are there.
   RECT all{0, 0, w, h};
   FillRect(dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  GdiFlush();
   s->compositionDc = dc;
   s->composition = bitmap;
+  s->pixels = static_cast<std::uint8_t*>(bits);
   s->compositionWidth = w;
   s->compositionHeight = h;
+  s->composed = false;
   return true;
+}
+
+MeterLook lookOf(const MeterState* s) {
+  MeterLook look;
+  look.unlitImage = s->unlitImage;
+  look.litImage = s->litImage;
+  const MeterModel& m = s->model;
+  const int w = s->compositionWidth, h = s->compositionHeight;
+  if (s->vertical) {
+    look.first = meterLitTop(m.level, h, m.minimum, m.maximum);
+    if (m.ballistics) look.peak = meterLitTop(m.peak, h, m.minimum, m.maximum);
+  } else if (s->marker) {
+    look.first = meterMarkerColumn(m.level, w, m.minimum, m.maximum);
+  }
+  return look;
+}
+
+// True when the composition already shows the model: nothing to paint for a level update.
+bool showsModel(const MeterState* s) {
+  if (s->compositionDc == nullptr) return false;
+  if (s->unlitImage == nullptr || s->litImage == nullptr) return true;  // kept as it is
+  return s->composed && lookOf(s) == s->shown;
 }
 
 void compose(MeterState* s) {
   if (s->unlitImage == nullptr || s->litImage == nullptr) return;
-  HDC dc = s->compositionDc;
+  const MeterLook look = lookOf(s);
+  if (s->composed && look == s->shown) return;
+  std::uint8_t* pixels = s->pixels;
   const int w = s->compositionWidth, h = s->compositionHeight;
-  const MeterModel& m = s->model;
-  BlendImage(dc, 0, 0, w, h, s->unlitImage, 255, 0, 0);
+  const std::size_t stride = static_cast<std::size_t>(w) * 4u;
+  blendImagePixels(pixels, w, h, s->unlitImage, 255, 0, 0);
   if (s->vertical) {
     const int n = h - 4;
-    const int top = meterLitTop(m.level, h, m.minimum, m.maximum);
-    if (top >= 0) BlendImageRect(dc, 0, top, w, n + 2 - top, 0, top, s->litImage, w);
-    if (m.ballistics) {
-      const int peak = meterLitTop(m.peak, h, m.minimum, m.maximum);
-      if (peak >= 0) BlendImageRect(dc, 0, peak, w, 2, 0, peak, s->litImage, w);
-    }
+    const int top = look.first;
+    if (top >= 0)
+      blendImageRectPixels(pixels + stride * static_cast<std::size_t>(top), w, n + 2 - top, 0, top,
+                           s->litImage, w);
+    if (look.peak >= 0)
+      blendImageRectPixels(pixels + stride * static_cast<std::size_t>(look.peak), w, 2, 0,
+                           look.peak, s->litImage, w);
   } else if (s->marker) {
-    const int column = meterMarkerColumn(m.level, w, m.minimum, m.maximum);
-    if (column >= 0) BlendImageRect(dc, column, 0, 3, h, column, 0, s->litImage, w);
+    const int column = look.first;
+    if (column >= 0)
+      for (int y = 0; y < h; ++y)
+        blendImageRectPixels(
+            pixels + stride * static_cast<std::size_t>(y) + static_cast<std::size_t>(column) * 4u,
+            3, 1, column, y, s->litImage, w);
   }
+  s->shown = look;
+  s->composed = true;
 }
 
 void show(HWND window, MeterState* s, HDC windowDc) {
@@ -108,7 +172,7 @@ LRESULT CALLBACK meterProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
       return 0;
     case METER_SETLEVEL:
       s->model.update(static_cast<std::int32_t>(wParam));
-      repaint(window, s);
+      if (!showsModel(s)) repaint(window, s);
       return 0;
     case METER_SETIMAGES:
       s->unlitImage = reinterpret_cast<const RawImage*>(wParam);

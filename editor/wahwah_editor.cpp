@@ -155,6 +155,7 @@ bool WahwahEditor::open(void* parentWindow) {
   textFont = CreateFontA(12, 0, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, "Arial");
   textFontOwned = textFont != nullptr;
   if (!textFont) textFont = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  for (MeasuredText& m : measuredTexts) m.width = -1;
 
   for (const ControlPlace& place : kControlPlaces) createControl(place);
 
@@ -491,7 +492,15 @@ void WahwahEditor::showSliderValue(int id, int value) {
 }
 
 void WahwahEditor::showText(int id, const char* text) {
-  SendMessageA(control(id), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
+  HWND h = control(id);
+  // The peak display is set on every meter tick and mostly keeps its text; setting it again
+  // would only repaint the same pixels.
+  if (id == kIdPeakDisplay && h) {
+    char shown[64];
+    const int length = GetWindowTextA(h, shown, sizeof shown);
+    if (length < static_cast<int>(sizeof shown) - 1 && std::strcmp(shown, text) == 0) return;
+  }
+  SendMessageA(h, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text));
 }
 
 void WahwahEditor::showEnabled(int id, bool enabled) {
@@ -511,10 +520,30 @@ void WahwahEditor::showMeterLevel(int id, int level) {
 }
 
 void WahwahEditor::showClipLamp(int id, ClipLamp lamp) {
-  SendMessageA(control(id), STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(lampBitmap(lamp)));
+  HWND h = control(id);
+  HBITMAP bitmap = lampBitmap(lamp);
+  // The hold counts down through several ticks that all show the lit lamp; the static control
+  // would lay itself out and repaint for the same bitmap.
+  if (h && reinterpret_cast<HBITMAP>(SendMessageA(h, STM_GETIMAGE, IMAGE_BITMAP, 0)) == bitmap)
+    return;
+  SendMessageA(h, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap));
 }
 
 int WahwahEditor::peakTextWidth(const char* text) {
+  // The peak texts repeat from tick to tick, and the font is the editor's for its lifetime.
+  for (const MeasuredText& m : measuredTexts)
+    if (m.width >= 0 && std::strcmp(m.text, text) == 0) return m.width;
+  const int width = measureText(text);
+  if (width > 0 && std::strlen(text) < sizeof measuredTexts[0].text) {
+    MeasuredText& slot = measuredTexts[nextMeasuredText];
+    nextMeasuredText = (nextMeasuredText + 1) % kMeasuredTexts;
+    std::strcpy(slot.text, text);
+    slot.width = width;
+  }
+  return width;
+}
+
+int WahwahEditor::measureText(const char* text) {
   HDC dc = GetDC(window);
   if (!dc) return 0;
   HGDIOBJ previous = SelectObject(dc, textFont);

@@ -51,6 +51,8 @@ class WahwahEditor final : public WahwahEditorCore, public EditorView {
   const RawImage* image(int id) const;
   void createControl(const ControlPlace& place);
   HBITMAP lampBitmap(ClipLamp lamp) const;
+  // Width of a text in the editor's font, measured on the window.
+  int measureText(const char* text);
 
   void onDestroy();
   // True when the skin was drawn.
@@ -74,4 +76,12 @@ class WahwahEditor final : public WahwahEditorCore, public EditorView {
   HBITMAP clipHeldBitmap = nullptr;
   HBITMAP clipLitBitmap = nullptr;
   const RawImage* images[IDR_LAST_RAW_IMAGE - IDR_FIRST_RAW_IMAGE + 1] = {};
+  // The last peak texts measured, in the font the window keeps while it is open.
+  struct MeasuredText {
+    char text[16];
+    int width = -1;
+  };
+  static constexpr int kMeasuredTexts = 8;
+  MeasuredText measuredTexts[kMeasuredTexts];
+  int nextMeasuredText = 0;
 };

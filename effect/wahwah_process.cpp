@@ -40,19 +40,18 @@ using wahchain::kTiny;
 using wahchain::larger;
 using wahchain::magnitude;
 using wahchain::StereoChain;
-// Two arrangements of the same arithmetic. With sixteen vector registers (x86-64), the sweep
-// runs beside the recursions, and each step computes its feed-forward sum and dry part itself.
-// With eight (i686), the recursions alone already fill them: whatever more they hold goes to
-// the stack, and each store and reload lengthens a chain. There the parts of each step that
-// need no recursion are worked out in a pass of their own beforehand, and the sweep, between
-// the recursions it would crowd, runs on its own.
+// Two arrangements of the same arithmetic. With sixteen vector registers (x86-64), each step
+// computes its feed-forward sum and dry part itself. With eight (i686), the recursions alone
+// already fill them: whatever more they hold goes to the stack, and each store and reload
+// lengthens a chain. There the parts of each step that need no recursion are worked out in a
+// pass of their own beforehand. The sweep runs beside the recursions in both: on i686 its state
+// then goes through the stack, but a sweep run on its own adds its whole chain to the block.
 // (WAHWAH_NARROW_REGISTERS chooses the i686 arrangement anywhere: the tests run it natively.)
 #if defined(__i386__) || defined(WAHWAH_NARROW_REGISTERS)
 constexpr bool kNarrowRegisters = true;
 #else
 constexpr bool kNarrowRegisters = false;
 #endif
-constexpr bool kSweepBeside = !kNarrowRegisters;
 constexpr bool kFeedAhead = kNarrowRegisters;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kFallbackRate = 44100.0f;
@@ -140,6 +139,8 @@ struct Sweep {
   float state, target, lfoIncrement, thresholdGain, triggerScale, attackCoef, releaseCoef;
 
   // The position h for the next sample, given |xL|; Mode is read afresh every time.
+  // kWrapBranch: see Auto.
+  template <bool kWrapBranch>
   WAH_INLINE float next(float a) {
     float h;
     switch (loadInt(mode)) {
@@ -150,7 +151,14 @@ struct Sweep {
       case kModeAuto:
         h = state < 0.5f ? 2.0f * state : 2.0f * (1.0f - state);
         state = state + lfoIncrement;
-        if (!(state < 1.0f)) state = 0.0f;  // the overshoot is dropped; NaN restarts too
+        // The overshoot is dropped; NaN restarts too. As a branch (taken once per sweep
+        // cycle) rather than a select, the chain from one state to the next is one addition
+        // shorter; the empty statement keeps the compiler from making it a select. The SSE2
+        // code runs slower with it, around which it orders the loop's other work.
+        if (!(state < 1.0f)) {
+          if (kWrapBranch) __asm__ volatile("");
+          state = 0.0f;
+        }
         break;
       case kModeTriggered:
       case kModeTriggered + 1: {
@@ -187,8 +195,8 @@ WAH_INLINE void writeOut(float* out, int i, float v) {
 // `Wide` is the vector the coefficients of the chunks after the first are made in: Vec8, or
 // Vec16 where AVX-512 gives sixteen lanes in one instruction. The first chunk's are made eight
 // at a time: at the start of a block their latency is what the recursions wait for, and the
-// wider instructions take longer.
-template <bool kAccumulate, class Wide>
+// wider instructions take longer. kWrapBranch: how the Auto sweep wraps (Sweep::next).
+template <bool kAccumulate, class Wide, bool kWrapBranch>
 WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const* inputs,
                          float* const* outputs, int32_t sampleFrames) {
   WahEngineState& fx = WahEngineAccess::state(engine);
@@ -310,7 +318,8 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   int current = 0;
   if (frames > 0) {
     readInputs(chunks[0], 0);
-    for (int j = 0; j < chunks[0].count; ++j) chunks[0].h[j] = sweep.next(chunks[0].mag[j]);
+    for (int j = 0; j < chunks[0].count; ++j)
+      chunks[0].h[j] = sweep.next<kWrapBranch>(chunks[0].mag[j]);
   }
   for (int32_t start = 0; start < frames; start += kChunk) {
     Chunk& c = chunks[current];
@@ -319,8 +328,6 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
     next.count = 0;
     if (nextStart < frames) readInputs(next, nextStart);
     const int nextCount = next.count;
-    if (!kSweepBeside)
-      for (int j = 0; j < nextCount; ++j) next.h[j] = sweep.next(next.mag[j]);
 
     // Coefficients, eight or sixteen samples at a time.
     if (start == 0)
@@ -347,7 +354,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
                                         splat(fb1[j]), splat(fb2[j]));
       writeOut<kAccumulate>(oL, j, out[0]);
       writeOut<kAccumulate>(oR, j, out[1]);
-      if (kSweepBeside && j < nextCount) next.h[j] = sweep.next(next.mag[j]);
+      if (j < nextCount) next.h[j] = sweep.next<kWrapBranch>(next.mag[j]);
     }
     last = c.count - 1;
     current = 1 - current;
@@ -472,7 +479,7 @@ namespace {
 template <bool kAccumulate>
 void runBlockBaseline(WahEngine& fx, float rate, const float* const* in, float* const* out,
                       int32_t frames) {
-  runBlock<kAccumulate, Vec8>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec8, false>(fx, rate, in, out, frames);
 }
 
 #if WAH_HAVE_AVX_PATH
@@ -482,7 +489,7 @@ void runBlockBaseline(WahEngine& fx, float rate, const float* const* in, float* 
 template <bool kAccumulate>
 __attribute__((target("avx"))) void runBlockAvx(WahEngine& fx, float rate, const float* const* in,
                                                 float* const* out, int32_t frames) {
-  runBlock<kAccumulate, Vec8>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec8, true>(fx, rate, in, out, frames);
 }
 
 // And with AVX-512, sixteen lanes of coefficients in one instruction. The library is built
@@ -491,7 +498,7 @@ template <bool kAccumulate>
 __attribute__((target("avx512f"))) void runBlockAvx512(WahEngine& fx, float rate,
                                                        const float* const* in, float* const* out,
                                                        int32_t frames) {
-  runBlock<kAccumulate, Vec16>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec16, true>(fx, rate, in, out, frames);
 }
 
 EnginePath bestPath() {
