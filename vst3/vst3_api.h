@@ -470,6 +470,18 @@ class IComponentHandler : public FUnknown {
 inline constexpr Uid kIComponentHandlerIid =
     makeUid(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
 
+// Offered by hosts beside IComponentHandler: the edits between startGroupEdit and
+// finishGroupEdit are one step of the host's undo and one touch of its automation.
+class IComponentHandler2 : public FUnknown {
+ public:
+  virtual tresult VST3_CALL setDirty(TBool state) = 0;
+  virtual tresult VST3_CALL requestOpenEditor(FIDString name) = 0;
+  virtual tresult VST3_CALL startGroupEdit() = 0;
+  virtual tresult VST3_CALL finishGroupEdit() = 0;
+};
+inline constexpr Uid kIComponentHandler2Iid =
+    makeUid(0xF040B4B3, 0xA36045EC, 0xABCDC045, 0xB4D5A2CC);
+
 struct ViewRect {
   int32_t left;
   int32_t top;
@@ -610,6 +622,9 @@ VST3_LAYOUT(ParameterInfo, defaultNormalizedValue, 776, 776);
 VST3_LAYOUT(ParameterInfo, unitId, 784, 784);
 VST3_LAYOUT(ParameterInfo, flags, 788, 788);
 VST3_SIZE(ViewRect, 16, 16);
+VST3_LAYOUT(ViewRect, top, 4, 4);
+VST3_LAYOUT(ViewRect, right, 8, 8);
+VST3_LAYOUT(ViewRect, bottom, 12, 12);
 
 #undef VST3_LAYOUT
 #undef VST3_SIZE
