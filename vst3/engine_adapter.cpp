@@ -13,7 +13,7 @@ constexpr double kPi = 3.14159265358979323846;
 }  // namespace
 
 EngineAdapter::EngineAdapter()
-    : effect(std::make_unique<WahwahEffect>(nullptr)), presetName(kDefaultProgramName) {}
+    : effect(std::make_shared<WahwahEffect>(nullptr)), presetName(kDefaultProgramName) {}
 
 EngineAdapter::~EngineAdapter() = default;
 
@@ -70,6 +70,14 @@ void EngineAdapter::restore(const PluginStateData& state) {
   presetBank = state.presetBank;
   presetName = state.presetName;
   restoreEffectState(*effect, state);
+}
+
+void EngineAdapter::adoptSetups(const PluginStateData& state) {
+  presetBank = state.presetBank;
+  presetName = state.presetName;
+  for (int i = 0; i < kNumParams; ++i) effect->otherSetup[i] = state.otherSetup[i];
+  effect->currentSetup.store(state.currentSetup, std::memory_order_relaxed);
+  effect->setProgramName(state.presetName.c_str());
 }
 
 }  // namespace wahvst3

@@ -41,9 +41,15 @@ class EngineAdapter {
   // State (user-interface thread).
   void capture(PluginStateData& state) const;
   void restore(const PluginStateData& state);
+  // What the parameters do not carry (the other setup, the setup in use, the preset), as the
+  // controller's editor changed it.
+  void adoptSetups(const PluginStateData& state);
+
+  // The effect, shared with the controller for the editor's meters.
+  const std::shared_ptr<WahwahEffect>& shared() const { return effect; }
 
  private:
-  std::unique_ptr<WahwahEffect> effect;
+  std::shared_ptr<WahwahEffect> effect;
   std::string presetBank;
   std::string presetName;
 };

@@ -1,6 +1,8 @@
 #include "wahwah_controller.h"
 
+#include "peer_messages.h"
 #include "vst3_parameters.h"
+#include "wahwah_effect.h"
 
 namespace wahvst3 {
 
@@ -35,15 +37,18 @@ uint32_t WahwahController::release() {
   return left;
 }
 
-tresult WahwahController::initialize(FUnknown*) {
+tresult WahwahController::initialize(FUnknown* context) {
   if (initialized) return kResultFalse;
   initialized = true;
+  host.set(context);
   return kResultOk;
 }
 
 tresult WahwahController::terminate() {
   setComponentHandler(nullptr);
   peer.drop();
+  audio.reset();
+  host.set(nullptr);
   initialized = false;
   return kResultOk;
 }
@@ -126,12 +131,26 @@ tresult WahwahController::setComponentHandler(IComponentHandler* handler) {
 // The editor in the host's window is not offered yet: hosts show their own parameter view.
 IPlugView* WahwahController::createView(FIDString) { return nullptr; }
 
-tresult WahwahController::connect(IConnectionPoint* other) { return peer.connect(other); }
+tresult WahwahController::connect(IConnectionPoint* other) {
+  const tresult result = peer.connect(other);
+  // The processor offers its effect when it is connected; a host that connects the processor
+  // first (through a proxy that passes nothing on before both ends are connected) has it asked
+  // for again.
+  if (result == kResultOk && !audio) sendSignal(other, host.get(), kMsgAudioWanted);
+  return result;
+}
 
-tresult WahwahController::disconnect(IConnectionPoint* other) { return peer.disconnect(other); }
+tresult WahwahController::disconnect(IConnectionPoint* other) {
+  const tresult result = peer.disconnect(other);
+  if (result == kResultOk) audio.reset();
+  return result;
+}
 
 tresult WahwahController::notify(IMessage* message) {
-  return message ? kResultFalse : kInvalidArgument;
+  if (!message) return kInvalidArgument;
+  if (!isMessage(message, kMsgAudioOffer)) return kResultFalse;
+  audio = acceptAudio(message);
+  return audio ? kResultOk : kResultFalse;
 }
 
 }  // namespace wahvst3

@@ -2,10 +2,14 @@
 // and the state that mirrors the processor's.
 #pragma once
 
+#include <memory>
+
 #include "plugin_state.h"
 #include "vst3_api.h"
 #include "vst3_ids.h"
 #include "vst3_support.h"
+
+class WahwahEffect;
 
 namespace wahvst3 {
 
@@ -54,6 +58,9 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   PluginStateData rest;
   vst3::IComponentHandler* componentHandler = nullptr;
   PeerLink peer;
+  HostContext host;
+  // The processor's effect, where the host connected us to it in this process: the meters.
+  std::shared_ptr<WahwahEffect> audio;
   bool initialized = false;
 };
 

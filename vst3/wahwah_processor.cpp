@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "peer_messages.h"
 #include "vst3_parameters.h"
 
 namespace wahvst3 {
@@ -73,14 +74,16 @@ uint32_t WahwahProcessor::release() {
   return left;
 }
 
-tresult WahwahProcessor::initialize(FUnknown*) {
+tresult WahwahProcessor::initialize(FUnknown* context) {
   if (initialized) return kResultFalse;
   initialized = true;
+  host.set(context);
   return kResultOk;
 }
 
 tresult WahwahProcessor::terminate() {
   peer.drop();
+  host.set(nullptr);
   initialized = false;
   active = false;
   return kResultOk;
@@ -234,12 +237,26 @@ tresult WahwahProcessor::process(ProcessData& data) {
   return kResultOk;
 }
 
-tresult WahwahProcessor::connect(IConnectionPoint* other) { return peer.connect(other); }
+tresult WahwahProcessor::connect(IConnectionPoint* other) {
+  const tresult result = peer.connect(other);
+  if (result == kResultOk) offerAudio(other, host.get(), engine.shared());
+  return result;
+}
 
 tresult WahwahProcessor::disconnect(IConnectionPoint* other) { return peer.disconnect(other); }
 
 tresult WahwahProcessor::notify(IMessage* message) {
-  return message ? kResultFalse : kInvalidArgument;
+  if (!message) return kInvalidArgument;
+  if (isMessage(message, kMsgAudioWanted)) {
+    offerAudio(peer.get(), host.get(), engine.shared());
+    return kResultOk;
+  }
+  PluginStateData state;
+  if (receiveState(message, state)) {
+    engine.adoptSetups(state);
+    return kResultOk;
+  }
+  return kResultFalse;
 }
 
 }  // namespace wahvst3

@@ -66,6 +66,7 @@ class WahwahProcessor final : public vst3::IComponent,
   RefCount refs;
   EngineAdapter engine;
   PeerLink peer;
+  HostContext host;
   bool initialized = false;
   bool active = false;
 };
