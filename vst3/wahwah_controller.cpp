@@ -1,6 +1,10 @@
 #include "wahwah_controller.h"
 
+#include <cstring>
+
+#include "controller_state.h"
 #include "peer_messages.h"
+#include "plug_view.h"
 #include "vst3_parameters.h"
 #include "wahwah_effect.h"
 
@@ -61,6 +65,14 @@ bool WahwahController::adopt(IBStream* stream) {
     values[i] = normalizedFromInt(static_cast<ParamID>(i), data.params[i]);
   values[kBypassId] = data.bypass ? 1.0 : 0.0;
   rest = std::move(data);
+  if (editorState) {
+    for (int32_t i = 0; i < kNumParams; ++i) {
+      editorState->showHostValue(i, rest.params[i]);
+      editorState->otherSetup[i] = rest.otherSetup[i];
+    }
+    editorState->currentSetup.store(rest.currentSetup, std::memory_order_relaxed);
+    editorState->showHostBypass(rest.bypass);
+  }
   return true;
 }
 
@@ -71,11 +83,16 @@ tresult WahwahController::setComponentState(IBStream* state) {
 
 tresult WahwahController::setState(IBStream* state) {
   if (!state) return kInvalidArgument;
-  return adopt(state) ? kResultOk : kResultFalse;
+  if (!adopt(state)) return kResultFalse;
+  // The processor's own copy of the setups may be older than ours (the editor may have changed
+  // them after the processor's state was last taken).
+  sendState(peer.get(), host.get(), rest);
+  return kResultOk;
 }
 
 tresult WahwahController::getState(IBStream* state) {
   if (!state) return kInvalidArgument;
+  takeEditorSetups();
   PluginStateData data = rest;
   for (int32_t i = 0; i < kNumParams; ++i)
     data.params[i] = intFromNormalized(static_cast<ParamID>(i), values[i]);
@@ -117,19 +134,28 @@ ParamValue WahwahController::getParamNormalized(ParamID id) {
 tresult WahwahController::setParamNormalized(ParamID id, ParamValue value) {
   if (!isParamId(id)) return kInvalidArgument;
   values[id] = value > 0.0 ? (value < 1.0 ? value : 1.0) : 0.0;
+  if (editorState) {
+    if (id == kBypassId)
+      editorState->showHostBypass(intFromNormalized(id, values[id]) == 1);
+    else
+      editorState->showHostValue(static_cast<int>(id), intFromNormalized(id, values[id]));
+  }
   return kResultOk;
 }
 
 tresult WahwahController::setComponentHandler(IComponentHandler* handler) {
   if (handler == componentHandler) return kResultOk;
+  edits.setHandler(handler);
   if (handler) handler->addRef();
   if (componentHandler) componentHandler->release();
   componentHandler = handler;
   return kResultOk;
 }
 
-// The editor in the host's window is not offered yet: hosts show their own parameter view.
-IPlugView* WahwahController::createView(FIDString) { return nullptr; }
+IPlugView* WahwahController::createView(FIDString name) {
+  if (!name || std::strcmp(name, kEditorViewName) != 0) return nullptr;
+  return makePlugView(*this);
+}
 
 tresult WahwahController::connect(IConnectionPoint* other) {
   const tresult result = peer.connect(other);

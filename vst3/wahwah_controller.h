@@ -4,14 +4,18 @@
 
 #include <memory>
 
+#include "edit_gestures.h"
 #include "plugin_state.h"
 #include "vst3_api.h"
+#include "wah_engine.h"
 #include "vst3_ids.h"
 #include "vst3_support.h"
 
 class WahwahEffect;
 
 namespace wahvst3 {
+
+class ControllerState;
 
 // Every method runs on the host's user-interface thread.
 class WahwahController final : public vst3::IEditController, public vst3::IConnectionPoint {
@@ -47,10 +51,25 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   vst3::tresult VST3_CALL disconnect(vst3::IConnectionPoint* other) override;
   vst3::tresult VST3_CALL notify(vst3::IMessage* message) override;
 
+  // The editor's side (user-interface thread; defined with ControllerState).
+  // The state the editor works on, made for the first open view and kept until the last one
+  // lets it go; null when out of memory.
+  EffectState* acquireEditorState();
+  void releaseEditorState();
+  // A change of the user's: the controller's value, and the host told inside the open gesture of
+  // the parameter or in one of its own.
+  void editFromUser(vst3::ParamID id, int value);
+  EditGestures& gestures() { return edits; }
+  // The editor may have switched or copied setups: the controller's state takes them, and the
+  // processor's too, so that the host saves them with either.
+  void editorChangedSetups();
+
  private:
   ~WahwahController();
   // Takes a state read from a stream; false, changing nothing, when it is not a state of ours.
   bool adopt(vst3::IBStream* stream);
+  // The setups of the open editor into `rest`; true when they differ from what it held.
+  bool takeEditorSetups();
 
   RefCount refs;
   vst3::ParamValue values[kParamCount];
@@ -62,6 +81,12 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   // The processor's effect, where the host connected us to it in this process: the meters.
   std::shared_ptr<WahwahEffect> audio;
   bool initialized = false;
+
+  EditGestures edits;
+  // Holds the editor's values where no processor's engine is shared.
+  WahEngine ownEngine;
+  std::unique_ptr<ControllerState> editorState;
+  int editorStateUsers = 0;
 };
 
 }  // namespace wahvst3

@@ -167,6 +167,22 @@ TEST_F(Vst3Module, EveryInterfaceAnswersWithOneIdentityAndBalancedCounts) {
   EXPECT_EQ(handler.references(), 2);
 }
 
+// The editor exists in the Windows bundles only; the Linux one leaves hosts their own view.
+TEST_F(Vst3Module, EditorViewOnlyInTheWindowsBundles) {
+  Instance& p = make();
+  IPlugView* view = p.controller->createView(kEditorViewName);
+#ifdef _WIN32
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
+  EXPECT_EQ(view->release(), 0u);
+#else
+  EXPECT_EQ(view, nullptr);
+#endif
+  // Messages between processor and controller are all given back.
+  instance.reset();
+  EXPECT_EQ(HostMessage::alive, 0);
+}
+
 TEST_F(Vst3Module, OneStereoBusEachWayAtThirtyTwoBits) {
   Instance& p = make();
   IComponent* c = p.component;

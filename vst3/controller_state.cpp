@@ -1,0 +1,102 @@
+#include "controller_state.h"
+
+#include <utility>
+
+#include "peer_messages.h"
+#include "vst3_parameters.h"
+#include "wahwah_controller.h"
+#include "wahwah_effect.h"
+
+namespace wahvst3 {
+
+using vst3::ParamID;
+
+ControllerState::ControllerState(WahwahController& owner, WahEngine& engine,
+                                 std::shared_ptr<WahwahEffect> keep)
+    : EffectState(engine), controller(owner), audio(std::move(keep)) {}
+
+// The editor's own changes outside a user's edit (undo, a setup switch) change what the host
+// must play back and record as much as a drag does.
+void ControllerState::setParameterInt(int index, int value) {
+  EffectState::setParameterInt(index, value);
+  controller.editFromUser(static_cast<vst3::ParamID>(index), value);
+}
+
+void ControllerState::setParameterIntAutomated(int index, int value) {
+  EffectState::setParameterInt(index, value);
+  controller.editFromUser(static_cast<vst3::ParamID>(index), value);
+}
+
+void ControllerState::beginEdit(int index) {
+  controller.gestures().begin(static_cast<vst3::ParamID>(index));
+}
+
+void ControllerState::endEdit(int index) {
+  controller.gestures().end(static_cast<vst3::ParamID>(index));
+  controller.editorChangedSetups();
+}
+
+void ControllerState::beginEditGroup() { controller.gestures().beginGroup(); }
+
+void ControllerState::endEditGroup() {
+  controller.gestures().endGroup();
+  controller.editorChangedSetups();
+}
+
+void ControllerState::setBypassFromUser(bool on) {
+  EffectState::setBypass(on);
+  controller.editFromUser(kBypassId, on ? 1 : 0);
+}
+
+}  // namespace wahvst3
+
+// --- The controller's side of the editor ---
+
+EffectState* WahwahController::acquireEditorState() {
+  if (!editorState) {
+    // A processor's engine already holds the values the host gave it; our own engine is
+    // filled from what the host told us.
+    WahEngine& engine = audio ? audio->wahEngine() : ownEngine;
+    editorState = std::make_unique<ControllerState>(*this, engine, audio);
+    for (int i = 0; i < kNumParams; ++i) {
+      if (!audio) editorState->showHostValue(i, intFromNormalized(static_cast<ParamID>(i), values[i]));
+      editorState->otherSetup[i] = rest.otherSetup[i];
+    }
+    if (!audio) editorState->showHostBypass(intFromNormalized(kBypassId, values[kBypassId]) == 1);
+    editorState->currentSetup.store(rest.currentSetup, std::memory_order_relaxed);
+  }
+  ++editorStateUsers;
+  return editorState.get();
+}
+
+void WahwahController::releaseEditorState() {
+  if (editorStateUsers == 0 || --editorStateUsers > 0) return;
+  editorChangedSetups();
+  editorState.reset();
+}
+
+void WahwahController::editFromUser(ParamID id, int value) {
+  if (!isParamId(id)) return;
+  values[id] = normalizedFromInt(id, value);
+  edits.change(id, values[id]);
+}
+
+bool WahwahController::takeEditorSetups() {
+  if (!editorState) return false;
+  bool changed = rest.currentSetup != editorState->currentSetup.load(std::memory_order_relaxed);
+  rest.currentSetup = editorState->currentSetup.load(std::memory_order_relaxed);
+  for (int i = 0; i < kNumParams; ++i) {
+    changed = changed || rest.otherSetup[i] != editorState->otherSetup[i];
+    rest.otherSetup[i] = editorState->otherSetup[i];
+  }
+  return changed;
+}
+
+void WahwahController::editorChangedSetups() {
+  if (!takeEditorSetups()) return;
+  PluginStateData data = rest;
+  for (int32_t i = 0; i < kNumParams; ++i)
+    data.params[i] = intFromNormalized(static_cast<ParamID>(i), values[i]);
+  data.bypass = intFromNormalized(kBypassId, values[kBypassId]) == 1;
+  sendState(peer.get(), host.get(), data);
+}
