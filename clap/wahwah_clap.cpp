@@ -14,7 +14,7 @@
 #include <cstring>
 #include <vector>
 
-#include "clap_engine.h"
+#include "effect_instance.h"
 #include "clap_params.h"
 #include "clap_stream.h"
 #include "parameters.h"
@@ -85,7 +85,7 @@ class WahwahClap {
   bool activate(double rate, uint32_t minFrames, uint32_t maxFrames) {
     if (!initialized || isActive() || !onMainThread()) return false;
     if (!(rate >= 1.0 && rate <= 1.0e7) || maxFrames == 0 || minFrames > maxFrames) return false;
-    engine.prepare(rate, maxFrames);
+    engine.prepare(rate, static_cast<int32_t>(maxFrames > INT32_MAX ? INT32_MAX : maxFrames));
     reportedTail = engine.tailFrames();
     tailMayChange = false;
     stateLoaded.store(false, std::memory_order_relaxed);
@@ -178,7 +178,8 @@ class WahwahClap {
 
   bool paramValue(clap_id id, double* value) const {
     if (!value || !isClapParamId(id)) return false;
-    *value = id == kClapBypassId ? (engine.bypassed() ? 1.0 : 0.0) : engine.parameter(int(id));
+    *value =
+        id == kClapBypassId ? (engine.isBypassed() ? 1.0 : 0.0) : engine.getParameterInt(int(id));
     return true;
   }
 
@@ -255,7 +256,7 @@ class WahwahClap {
     if (e.param_id == kClapBypassId)
       engine.setBypass(value != 0);
     else
-      engine.setParameter(int(e.param_id), value);
+      engine.setParameterInt(int(e.param_id), value);
   }
 
   void applyEvents(const clap_input_events* list) {
@@ -281,7 +282,7 @@ class WahwahClap {
   void runPiece(float* const (&in)[2], float* const (&out)[2], uint32_t from, uint32_t to) {
     float* const pieceIn[2] = {in[0] + from, in[1] + from};
     float* const pieceOut[2] = {out[0] + from, out[1] + from};
-    engine.process(pieceIn, pieceOut, to - from);
+    engine.process(pieceIn, pieceOut, static_cast<int32_t>(to - from));
   }
 
   static const clap_plugin_audio_ports kAudioPorts;
@@ -304,7 +305,7 @@ class WahwahClap {
   std::atomic<bool> processing{false};
   // Set by a load on the main thread, taken by the audio thread: values changed under it.
   std::atomic<bool> stateLoaded{false};
-  ClapEngine engine;
+  EffectInstance engine;
 };
 
 const clap_plugin_audio_ports WahwahClap::kAudioPorts = {

@@ -3,7 +3,7 @@
 set(parts wahwah_effect_core wahwah_presets_core wahwah_controls_core)
 if(WIN32)
   list(APPEND parts wahwah_presets_win32 wahwah_preset_dialogs wahwah_controls wahwah_resources
-    wahwah_editor_logic wahwah_editor)
+    wahwah_editor_logic wahwah_editor wahwah_vst2_editor)
 else()
   list(APPEND parts wahwah_no_editor)
 endif()

@@ -7,9 +7,6 @@
 
 namespace {
 
-// Lives as long as the library: the host may keep the pointer.
-ERect gEditorRect = {0, 0, static_cast<int16_t>(kEditorHeight), static_cast<int16_t>(kEditorWidth)};
-
 constexpr bool placedAs(int id, ControlKind kind) {
   for (const ControlPlace& p : kControlPlaces)
     if (p.id == id) return p.kind == kind;
@@ -30,27 +27,59 @@ static_assert(parameterControlsPlaced(), "every parameter's box and slider are i
 
 }  // namespace
 
-WahwahEditorCore::WahwahEditorCore(WahwahEffect* owner) : AEffEditor(owner), wahEffect(*owner) {}
-
-bool WahwahEditorCore::getRect(ERect** rect) {
-  if (!rect) return false;
-  *rect = &gEditorRect;
-  return true;
-}
+WahwahEditorCore::WahwahEditorCore(EffectState& s) : state(s) {}
 
 void WahwahEditorCore::idle() {
-  if (updateFlag.exchange(false, std::memory_order_relaxed)) update();
+  if (state.takeUpdate()) update();
 }
 
 void WahwahEditorCore::setParameterFromControl(int id, int value) {
   const int param = paramOfControl(id);
   if (param < 0) return;
-  wahEffect.setParameterIntAutomated(param, clampToRange(param, value));
+  state.setParameterIntAutomated(param, clampToRange(param, value));
 }
 
 int WahwahEditorCore::getControlValue(int id) const {
   const int param = paramOfControl(id);
-  return param < 0 ? 0 : wahEffect.getParameterInt(param);
+  return param < 0 ? 0 : state.getParameterInt(param);
+}
+
+void WahwahEditorCore::beginParamEdit(int param) {
+  endParamEdit();
+  openEdit = param;
+  state.beginEdit(param);
+}
+
+void WahwahEditorCore::endParamEdit() {
+  if (openEdit < 0) return;
+  const int param = openEdit;
+  openEdit = -1;
+  state.endEdit(param);
+}
+
+void WahwahEditorCore::beginGroup() {
+  endParamEdit();
+  if (groupOpen) return;
+  groupOpen = true;
+  state.beginEditGroup();
+}
+
+void WahwahEditorCore::endGroup() {
+  endParamEdit();
+  if (!groupOpen) return;
+  groupOpen = false;
+  state.endEditGroup();
+}
+
+void WahwahEditorCore::endOpenGestures() { endGroup(); }
+
+void WahwahEditorCore::editFromControl(int id, int value) {
+  const int param = paramOfControl(id);
+  if (param < 0) return;
+  beginParamEdit(param);
+  setParameterFromControl(id, value);
+  // The host may have closed the window meanwhile, and ended the edit with it.
+  if (openEdit == param) endParamEdit();
 }
 
 void WahwahEditorCore::refreshControls(int id) {
@@ -67,29 +96,34 @@ void WahwahEditorCore::refreshControls(int id) {
 }
 
 void WahwahEditorCore::groupUndo(int id) {
-  if (id != wahEffect.undoParam) takeUndoSnapshot();
-  wahEffect.undoParam = id;
+  if (id != state.undoParam) takeUndoSnapshot();
+  state.undoParam = id;
 }
 
 void WahwahEditorCore::onSliderMoved(int id, int value) {
   groupUndo(id);
+  // A drag is one edit from its first move to its release.
+  const int param = paramOfControl(id);
+  if (param >= 0 && param != openEdit) beginParamEdit(param);
   setParameterFromControl(id, value);
   refreshControls(id);
 }
+
+void WahwahEditorCore::onSliderChangeDone() { endParamEdit(); }
 
 void WahwahEditorCore::onSliderDoubleClicked(int id) {
   const SliderSetup* slider = sliderSetupOf(id);
   if (!slider) return;
   takeUndoSnapshot();
-  wahEffect.undoParam = kUndoNoControl;
-  setParameterFromControl(id, slider->defaultValue);
+  state.undoParam = kUndoNoControl;
+  editFromControl(id, slider->defaultValue);
   refreshControls(id);
 }
 
 void WahwahEditorCore::onValueTyped(int id, const char* text) {
   takeUndoSnapshot();
-  wahEffect.undoParam = kUndoNoControl;
-  setParameterFromControl(id, parseDecimal(text, decimalsOfBox(id)));
+  state.undoParam = kUndoNoControl;
+  editFromControl(id, parseDecimal(text, decimalsOfBox(id)));
   refreshControls(id);
 }
 
@@ -99,89 +133,92 @@ void WahwahEditorCore::onBoxStep(int id, int step) {
   int64_t sum = int64_t{getControlValue(id)} + step;
   if (sum > INT32_MAX) sum = INT32_MAX;
   if (sum < INT32_MIN) sum = INT32_MIN;
-  setParameterFromControl(id, static_cast<int>(sum));
+  editFromControl(id, static_cast<int>(sum));
   refreshControls(id);
 }
 
 void WahwahEditorCore::onModeClicked() {
   takeUndoSnapshot();
-  wahEffect.undoParam = kUndoNoControl;
+  state.undoParam = kUndoNoControl;
   // Manual, Auto, Triggered, Manual; a host's mode outside them restarts at Manual.
   const int mode = getControlValue(kIdMode);
   const int next = mode >= 0 && mode < 2 ? mode + 1 : 0;
-  setParameterFromControl(kIdMode, next);
+  editFromControl(kIdMode, next);
   refreshControls(kIdMode);
 }
 
 void WahwahEditorCore::copyInto(int (&target)[kNumParams]) const {
-  for (int i = 0; i < kNumParams; ++i)
-    target[i] = wahEffect.paramInts[i].load(std::memory_order_relaxed);
+  for (int i = 0; i < kNumParams; ++i) target[i] = state.getParameterInt(i);
 }
 
 // Each integer is exchanged in one atomic step, so a host change arriving meanwhile ends up
 // either in the set being stored away or in the set now in use, never lost between the two.
 void WahwahEditorCore::exchangeWith(int (&other)[kNumParams]) {
-  for (int i = 0; i < kNumParams; ++i)
-    other[i] = wahEffect.paramInts[i].exchange(other[i], std::memory_order_relaxed);
+  for (int i = 0; i < kNumParams; ++i) other[i] = state.exchangeParameterInt(i, other[i]);
 }
 
-void WahwahEditorCore::reapplyParameters() {
-  for (int i = 0; i < kNumParams; ++i) wahEffect.setParameterInt(i, wahEffect.getParameterInt(i));
-}
-
-void WahwahEditorCore::takeUndoSnapshot() { copyInto(wahEffect.undoSetup); }
+void WahwahEditorCore::takeUndoSnapshot() { copyInto(state.undoSetup); }
 
 void WahwahEditorCore::beginPresetChange() {
   takeUndoSnapshot();
-  wahEffect.undoParam = kUndoNoControl;
+  state.undoParam = kUndoNoControl;
+  beginGroup();
+}
+
+void WahwahEditorCore::applyPresetValue(int index, int value) {
+  if (isParamIndex(index)) editFromControl(kParamBoxIds[index], value);
+}
+
+void WahwahEditorCore::endPresetChange() {
+  refreshControls(0);
+  endGroup();
 }
 
 void WahwahEditorCore::undo() {
-  exchangeWith(wahEffect.undoSetup);
-  reapplyParameters();
+  exchangeWith(state.undoSetup);
+  state.parametersReplaced();
   refreshControls(0);
 }
 
 void WahwahEditorCore::showSetupLabel() {
   showText(kIdSetup,
-           wahEffect.currentSetup.load(std::memory_order_relaxed) == 1 ? "Setup B" : "Setup A");
+           state.currentSetup.load(std::memory_order_relaxed) == 1 ? "Setup B" : "Setup A");
 }
 
 void WahwahEditorCore::switchSetup() {
-  wahEffect.currentSetup.store(1 - wahEffect.currentSetup.load(std::memory_order_relaxed),
-                               std::memory_order_relaxed);
-  exchangeWith(wahEffect.otherSetup);
-  reapplyParameters();
+  state.currentSetup.store(1 - state.currentSetup.load(std::memory_order_relaxed),
+                           std::memory_order_relaxed);
+  exchangeWith(state.otherSetup);
+  state.parametersReplaced();
   showSetupLabel();
   refreshControls(0);
 }
 
 void WahwahEditorCore::applySetupMenuCommand(int command) {
-  const int inUse = wahEffect.currentSetup.load(std::memory_order_relaxed);
+  const int inUse = state.currentSetup.load(std::memory_order_relaxed);
   switch (command) {
     case kCmdSetupA:
     case kCmdSetupB: {
       takeUndoSnapshot();
-      wahEffect.undoParam = kUndoNoControl;
+      state.undoParam = kUndoNoControl;
       const int wanted = command == kCmdSetupB ? 1 : 0;
       if (inUse != wanted) {
-        wahEffect.currentSetup.store(wanted, std::memory_order_relaxed);
-        exchangeWith(wahEffect.otherSetup);
-        reapplyParameters();
+        state.currentSetup.store(wanted, std::memory_order_relaxed);
+        exchangeWith(state.otherSetup);
+        state.parametersReplaced();
       }
       showSetupLabel();
       refreshControls(0);
       break;
     }
     case kCmdCopyToOther:
-      copyInto(wahEffect.otherSetup);
+      copyInto(state.otherSetup);
       break;
     case kCmdCopyFromOther:
       takeUndoSnapshot();
-      wahEffect.undoParam = kUndoNoControl;
-      for (int i = 0; i < kNumParams; ++i)
-        wahEffect.paramInts[i].store(wahEffect.otherSetup[i], std::memory_order_relaxed);
-      reapplyParameters();
+      state.undoParam = kUndoNoControl;
+      for (int i = 0; i < kNumParams; ++i) state.exchangeParameterInt(i, state.otherSetup[i]);
+      state.parametersReplaced();
       refreshControls(0);
       break;
     default:
@@ -191,26 +228,27 @@ void WahwahEditorCore::applySetupMenuCommand(int command) {
 
 void WahwahEditorCore::reset() {
   takeUndoSnapshot();
-  wahEffect.undoParam = kUndoNoControl;
-  for (int i = 0; i < kNumParams; ++i)
-    setParameterFromControl(kParamBoxIds[i], kParams[i].defaultInt);
+  state.undoParam = kUndoNoControl;
+  beginGroup();
+  for (int i = 0; i < kNumParams; ++i) editFromControl(kParamBoxIds[i], kParams[i].defaultInt);
   refreshControls(0);
+  endGroup();
 }
 
 void WahwahEditorCore::toggleBypass() {
-  const int bypass = 1 - (wahEffect.bypass.load(std::memory_order_relaxed) != 0 ? 1 : 0);
-  wahEffect.bypass.store(bypass, std::memory_order_relaxed);
-  showChecked(kIdBypass, bypass != 0);
+  const bool bypass = !state.isBypassed();
+  state.setBypassFromUser(bypass);
+  showChecked(kIdBypass, bypass);
 }
 
 void WahwahEditorCore::clearPeaks() {
-  wahEffect.outPeakL.store(0.0f, std::memory_order_relaxed);
-  wahEffect.outPeakR.store(0.0f, std::memory_order_relaxed);
+  state.meters().outPeakL.store(0.0f, std::memory_order_relaxed);
+  state.meters().outPeakR.store(0.0f, std::memory_order_relaxed);
 }
 
 void WahwahEditorCore::clearClips() {
-  wahEffect.clipHoldL.store(0, std::memory_order_relaxed);
-  wahEffect.clipHoldR.store(0, std::memory_order_relaxed);
+  state.meters().clipHoldL.store(0, std::memory_order_relaxed);
+  state.meters().clipHoldR.store(0, std::memory_order_relaxed);
 }
 
 void WahwahEditorCore::tickClip(std::atomic<int>& hold, std::atomic<int>& shown, int id) {
@@ -224,25 +262,26 @@ void WahwahEditorCore::tickClip(std::atomic<int>& hold, std::atomic<int>& shown,
 }
 
 void WahwahEditorCore::timerTick() {
-  tickClip(wahEffect.clipHoldL, wahEffect.clipShownL, kIdClipL);
-  tickClip(wahEffect.clipHoldR, wahEffect.clipShownR, kIdClipR);
+  tickClip(state.meters().clipHoldL, state.clipShownL, kIdClipL);
+  tickClip(state.meters().clipHoldR, state.clipShownR, kIdClipR);
   if (firstTickPending) {
     firstTickPending = false;
     takeUndoSnapshot();
-    wahEffect.undoParam = kUndoNoControl;
-    copyInto(wahEffect.otherSetup);
+    state.undoParam = kUndoNoControl;
+    copyInto(state.otherSetup);
     moveFocusOffBypass();
   }
-  const double sweep = static_cast<double>(wahEffect.sweepValue.load(std::memory_order_relaxed));
+  const double sweep =
+      static_cast<double>(state.meters().sweepValue.load(std::memory_order_relaxed));
   // The sweep stays within 0..1; anything else is kept off the integer conversion.
   const double position = std::isfinite(sweep) ? std::floor(sweep * 1000.0 + 0.5) : 0.0;
   showMeterLevel(kIdPositionMeter, static_cast<int>(position < -1e6  ? -1e6
                                                     : position > 1e6 ? 1e6
                                                                      : position));
-  const float input = wahEffect.inputLevel.load(std::memory_order_relaxed);
-  const float peakL = wahEffect.outPeakL.load(std::memory_order_relaxed);
-  const float peakR = wahEffect.outPeakR.load(std::memory_order_relaxed);
-  wahEffect.inputLevelReset.store(1, std::memory_order_relaxed);
+  const float input = state.meters().inputLevel.load(std::memory_order_relaxed);
+  const float peakL = state.meters().outPeakL.load(std::memory_order_relaxed);
+  const float peakR = state.meters().outPeakR.load(std::memory_order_relaxed);
+  state.meters().inputLevelReset.store(1, std::memory_order_relaxed);
   const int level = levelToTenths(input);
   showMeterLevel(kIdLevelMeterL, level);
   showMeterLevel(kIdLevelMeterR, level);
@@ -258,8 +297,8 @@ void WahwahEditorCore::timerTick() {
 
 void WahwahEditorCore::applyParameterInts(const int32_t (&values)[kNumParams]) {
   beginPresetChange();
-  for (int i = 0; i < kNumParams; ++i) setParameterFromControl(kParamBoxIds[i], values[i]);
-  refreshControls(0);
+  for (int i = 0; i < kNumParams; ++i) applyPresetValue(i, values[i]);
+  endPresetChange();
 }
 
 void WahwahEditorCore::captureParameterInts(int32_t (&values)[kNumParams]) const {

@@ -1,27 +1,32 @@
 // The editor's behaviour without a window: what every control, command and timer tick does to
-// the effect, and what it asks the window to show. The Win32 editor derives from this and
-// implements the view operations with messages to its controls; tests implement them with a
-// record of what was asked.
+// the effect's state, and what it asks the window to show. The Win32 editor derives from this
+// and implements the view operations with messages to its controls; tests implement them with a
+// record of what was asked. The effect is known only as its EffectState, whichever interface
+// carries it.
 #pragma once
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 
-#include "aeff_editor.h"
 #include "editor_tables.h"
 #include "editor_text.h"
-#include "wahwah_effect.h"
+#include "effect_state.h"
 
-class WahwahEditorCore : public AEffEditor {
+class WahwahEditorCore {
  public:
-  explicit WahwahEditorCore(WahwahEffect* owner);
+  explicit WahwahEditorCore(EffectState& state);
+  virtual ~WahwahEditorCore() = default;
+  WahwahEditorCore(const WahwahEditorCore&) = delete;
+  WahwahEditorCore& operator=(const WahwahEditorCore&) = delete;
 
-  bool getRect(ERect** rect) override;
-  // Any thread: only raises the flag that the next idle turns into a full refresh.
-  void postUpdate() override { updateFlag.store(true, std::memory_order_relaxed); }
-  void idle() override;
-  virtual void update() { refreshControls(0); }
+  // User-interface thread: a full refresh when the state has changes the controls do not show.
+  void idle();
+  // Bypass too: hosts of some interfaces change it as a parameter of their own.
+  virtual void update() {
+    refreshControls(0);
+    showChecked(kIdBypass, state.isBypassed());
+  }
 
   // A control's value as a parameter change the host records, clamped to the parameter's range.
   virtual void setParameterFromControl(int id, int value);
@@ -31,6 +36,8 @@ class WahwahEditorCore : public AEffEditor {
 
   // Notifications of the controls.
   void onSliderMoved(int id, int value);
+  // The end of a slider's drag, key or wheel turn: its edit ends.
+  void onSliderChangeDone();
   void onSliderDoubleClicked(int id);
   void onValueTyped(int id, const char* text);
   void onBoxStep(int id, int step);
@@ -38,8 +45,12 @@ class WahwahEditorCore : public AEffEditor {
 
   // Commands.
   void takeUndoSnapshot();
-  // Before a preset's values: one Undo returns to the settings before the whole preset.
+  // A preset's values, step by step: beginPresetChange, applyPresetValue for each parameter,
+  // endPresetChange. One Undo returns to the settings before the whole preset; the binding sees
+  // one gesture group.
   void beginPresetChange();
+  void applyPresetValue(int index, int value);
+  void endPresetChange();
   void undo();
   void switchSetup();
   void applySetupMenuCommand(int command);
@@ -60,8 +71,11 @@ class WahwahEditorCore : public AEffEditor {
   // The captured data string of the current parameters.
   void captureDataString(char* text, size_t size) const;
 
-  bool isUpdatePending() const { return updateFlag.load(std::memory_order_relaxed); }
+  bool isUpdatePending() const { return state.isUpdatePending(); }
   bool firstTickPending = true;
+
+  // The window is going: a slider edit or group it leaves open ends now.
+  void endOpenGestures();
 
  protected:
   enum class ClipLamp { Off, Held, Lit };
@@ -83,11 +97,19 @@ class WahwahEditorCore : public AEffEditor {
   }
   void showSetupLabel();
 
-  WahwahEffect& wahEffect;
-  std::atomic<bool> updateFlag{false};
+  EffectState& state;
 
  private:
-  void reapplyParameters();
+  // One parameter's edit as the binding sees it; at most one is open.
+  void beginParamEdit(int param);
+  void endParamEdit();
+  void beginGroup();
+  void endGroup();
+  // A control's value as one whole edit of its parameter.
+  void editFromControl(int id, int value);
+
+  int openEdit = -1;  // the parameter whose edit is open
+  bool groupOpen = false;
   void exchangeWith(int (&other)[kNumParams]);
   void copyInto(int (&target)[kNumParams]) const;
   void groupUndo(int id);

@@ -21,9 +21,10 @@ class PresetTarget final : public presets::PresetEditor {
   void applyParameters(const int32_t (&values)[presets::kDataFields]) override {
     if (exchange.alive()) editor.beginPresetChange();
     for (int k = 0; k < kNumParams; ++k) {
-      if (exchange.alive()) editor.setParameterFromControl(kParamBoxIds[k], values[k]);
+      if (exchange.alive()) editor.applyPresetValue(k, values[k]);
     }
-    if (exchange.alive()) editor.refreshControls(0);
+    // A window closed meanwhile has ended the group with it.
+    if (exchange.alive()) editor.endPresetChange();
   }
 
  private:

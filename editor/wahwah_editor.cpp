@@ -99,7 +99,8 @@ HtmlHelpProc htmlHelp() {
 
 int WahwahEditor::openEditorCount = 0;
 
-WahwahEditor::WahwahEditor(WahwahEffect* effect) : WahwahEditorCore(effect) {}
+WahwahEditor::WahwahEditor(EffectState& effectState, EditorIdle idle)
+    : WahwahEditorCore(effectState), idleOnTimer(idle == EditorIdle::OnTimer) {}
 
 WahwahEditor::~WahwahEditor() {
   // A host that skips effEditClose (its window may already be gone, and ours with it) still
@@ -126,7 +127,6 @@ HBITMAP WahwahEditor::lampBitmap(ClipLamp lamp) const {
 
 bool WahwahEditor::open(void* parentWindow) {
   if (window) return true;  // already open: one window per editor
-  systemWindow = parentWindow;
   // Each editor counts once until its close: a host that destroyed its window (and ours with
   // it) may open again without an effEditClose in between.
   if (!countedOpen) {
@@ -164,10 +164,10 @@ bool WahwahEditor::open(void* parentWindow) {
   // A reopened window shows the lamps as they were last drawn, not dark.
   SendMessageA(control(kIdClipL), STM_SETIMAGE, IMAGE_BITMAP,
                reinterpret_cast<LPARAM>(
-                   lampBitmap(lampFor(wahEffect.clipShownL.load(std::memory_order_relaxed)))));
+                   lampBitmap(lampFor(state.clipShownL.load(std::memory_order_relaxed)))));
   SendMessageA(control(kIdClipR), STM_SETIMAGE, IMAGE_BITMAP,
                reinterpret_cast<LPARAM>(
-                   lampBitmap(lampFor(wahEffect.clipShownR.load(std::memory_order_relaxed)))));
+                   lampBitmap(lampFor(state.clipShownR.load(std::memory_order_relaxed)))));
 
   // Without its life record the window offers no menus or dialogs, so none can outlive it.
   life = WindowLife::create();
@@ -202,9 +202,7 @@ void WahwahEditor::createControl(const ControlPlace& place) {
     case ControlKind::PushButton: {
       SendMessageA(h, PUSHBTN_SETFACES, imageWParam(image(place.image1)),
                    imageParam(image(place.image2)));
-      if (place.id == kIdBypass)
-        SendMessageA(h, PUSHBTN_SETCHECK, wahEffect.bypass.load(std::memory_order_relaxed) ? 1 : 0,
-                     0);
+      if (place.id == kIdBypass) SendMessageA(h, PUSHBTN_SETCHECK, state.isBypassed() ? 1 : 0, 0);
       if (place.id == kIdSetup)
         SendMessageA(h, PUSHBTN_SETFOCUSINSETS, reinterpret_cast<WPARAM>(kSetupInsets), 0);
       if (place.id == kIdSetupMenu)
@@ -254,7 +252,6 @@ void WahwahEditor::createControl(const ControlPlace& place) {
 void WahwahEditor::close() {
   if (window) DestroyWindow(window);
   window = nullptr;
-  systemWindow = nullptr;
   // A close that matches no open (hosts send them) must not take the classes away from another
   // instance's open editor.
   if (!countedOpen) return;
@@ -266,6 +263,7 @@ void WahwahEditor::close() {
 }
 
 void WahwahEditor::onDestroy() {
+  endOpenGestures();
   KillTimer(window, kMeterTimer);
   if (textFont && textFontOwned) DeleteObject(textFont);
   textFont = nullptr;
@@ -330,7 +328,10 @@ LRESULT WahwahEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       if (onEraseBackground(reinterpret_cast<HDC>(wParam))) return 1;
       break;
     case WM_TIMER:
-      if (wParam == kMeterTimer) timerTick();
+      if (wParam == kMeterTimer) {
+        timerTick();
+        if (idleOnTimer) WahwahEditorCore::idle();
+      }
       break;
     case WM_COMMAND:
       onCommand(LOWORD(wParam), HIWORD(wParam), reinterpret_cast<HWND>(lParam));
@@ -342,6 +343,9 @@ LRESULT WahwahEditor::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) 
       onSliderMoved(GetDlgCtrlID(reinterpret_cast<HWND>(lParam)),
                     static_cast<int>(static_cast<intptr_t>(wParam)));
       return 1;
+    case SLIDER_CHANGEDONE:
+      onSliderChangeDone();
+      break;
     case SLIDER_DBLCLK:
       onSliderDoubleClicked(static_cast<int>(wParam));
       return 1;
@@ -417,7 +421,7 @@ void WahwahEditor::showSetupMenu() {
   HMENU menu = life ? CreatePopupMenu() : nullptr;
   if (menu) {
     ModalExchange exchange(*life);
-    const SetupMenu items = setupMenuFor(wahEffect.currentSetup.load(std::memory_order_relaxed));
+    const SetupMenu items = setupMenuFor(state.currentSetup.load(std::memory_order_relaxed));
     for (const SetupMenuItem& item : items.items) {
       if (item.text)
         AppendMenuA(menu, MF_STRING, static_cast<UINT_PTR>(item.command), item.text);
@@ -425,7 +429,7 @@ void WahwahEditor::showSetupMenu() {
         AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     }
     CheckMenuRadioItem(menu, 0, 2,
-                       static_cast<UINT>(wahEffect.currentSetup.load(std::memory_order_relaxed)),
+                       static_cast<UINT>(state.currentSetup.load(std::memory_order_relaxed)),
                        MF_BYPOSITION);
     RECT button = {};
     GetWindowRect(control(kIdSetup), &button);
@@ -525,6 +529,6 @@ void WahwahEditor::moveFocusOffBypass() {
   if (GetFocus() == control(kIdBypass)) SetFocus(control(kIdWahSlider));
 }
 
-AEffEditor* createWahwahEditor(WahwahEffect* effect) {
-  return new (std::nothrow) WahwahEditor(effect);
+EditorView* createEditorView(EffectState& state, EditorIdle idle) {
+  return new (std::nothrow) WahwahEditor(state, idle);
 }

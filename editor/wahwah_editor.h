@@ -9,15 +9,18 @@
 #include "editor_layout.h"
 #include "editor_modal.h"
 #include "editor_presets.h"
+#include "editor_view.h"
 #include "resources/resource_ids.h"
 
-class WahwahEditor : public WahwahEditorCore {
+class WahwahEditor final : public WahwahEditorCore, public EditorView {
  public:
-  explicit WahwahEditor(WahwahEffect* effect);
+  WahwahEditor(EffectState& state, EditorIdle idle);
   ~WahwahEditor() override;
 
   bool open(void* parentWindow) override;
   void close() override;
+  void idle() override { WahwahEditorCore::idle(); }
+  void* windowHandle() const override { return window; }
 
   // The window procedure's work, once the window holds its editor.
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -31,6 +34,7 @@ class WahwahEditor : public WahwahEditorCore {
   std::string savedPresetBank, savedPresetName;
   bool eraseCheckPending = false;
   bool countedOpen = false;  // this editor is in openEditorCount
+  const bool idleOnTimer;
 
  protected:
   void showSliderValue(int id, int value) override;

@@ -1,22 +1,36 @@
 #include "effect_state.h"
 
-#include "wahwah_effect.h"
-
-void captureEffectState(const WahwahEffect& effect, PluginStateData& state) {
+EffectState::EffectState(WahEngine& e) : engine(e) {
+  // Safe start for a setup switch or undo before the editor's first tick fills these.
   for (int i = 0; i < kNumParams; ++i) {
-    state.params[i] = effect.getParameterInt(i);
-    state.otherSetup[i] = effect.otherSetup[i];
+    otherSetup[i] = kParams[i].defaultInt;
+    undoSetup[i] = kParams[i].defaultInt;
   }
-  state.currentSetup = effect.currentSetup.load(std::memory_order_relaxed);
-  state.bypass = effect.bypass.load(std::memory_order_relaxed) == 1;
 }
 
-void restoreEffectState(WahwahEffect& effect, const PluginStateData& state) {
+void EffectState::setParameterInt(int index, int value) {
+  engine.setParameter(index, value);
+  postUpdate();
+}
+
+void EffectState::parametersReplaced() {
+  for (int i = 0; i < kNumParams; ++i) setParameterInt(i, getParameterInt(i));
+}
+
+void EffectState::captureState(PluginStateData& state) const {
   for (int i = 0; i < kNumParams; ++i) {
-    effect.setParameterInt(i, state.params[i]);
-    effect.otherSetup[i] = state.otherSetup[i];
+    state.params[i] = getParameterInt(i);
+    state.otherSetup[i] = otherSetup[i];
   }
-  effect.currentSetup.store(state.currentSetup, std::memory_order_relaxed);
-  effect.bypass.store(state.bypass ? 1 : 0, std::memory_order_relaxed);
-  effect.setProgramName(state.presetName.c_str());
+  state.currentSetup = currentSetup.load(std::memory_order_relaxed);
+  state.bypass = isBypassed();
+}
+
+void EffectState::restoreState(const PluginStateData& state) {
+  for (int i = 0; i < kNumParams; ++i) {
+    setParameterInt(i, state.params[i]);
+    otherSetup[i] = state.otherSetup[i];
+  }
+  currentSetup.store(state.currentSetup, std::memory_order_relaxed);
+  setBypass(state.bypass);
 }

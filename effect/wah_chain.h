@@ -4,7 +4,7 @@
 #pragma once
 
 #include "vec4.h"
-#include "wahwah_effect.h"
+#include "wah_engine.h"
 #if defined(__SSE__)
 #include <xmmintrin.h>
 #endif

@@ -1,4 +1,4 @@
-// Audio processing of WahwahEffect: the derived values, the sweep generator and the wah filter.
+// Audio processing of WahEngine: the derived values, the sweep generator and the wah filter.
 //
 // The band-pass gets new coefficients for every sample. To make that cheap, a block is worked
 // in chunks of 64 samples, in passes: the inputs, four at a time; the sweep positions, which
@@ -14,7 +14,6 @@
 #include "vec4.h"
 #include "wah_chain.h"
 #include "wah_engine.h"
-#include "wahwah_effect.h"
 
 // The engine is a handful of small functions that must all be inlined into the block loop (and
 // into its AVX copy, which only inlining gives the wider instructions).
@@ -25,6 +24,14 @@
 #else
 #define WAH_HAVE_AVX_PATH 0
 #endif
+
+// The engine's inputs and state as the block loop works on them.
+struct WahEngineAccess {
+  static WahEngineState& state(WahEngine& e) { return e.state_; }
+  static std::atomic<int>* paramInts(WahEngine& e) { return e.paramInts; }
+  static std::atomic<bool>& coefficientsDirty(WahEngine& e) { return e.coefficientsDirty; }
+  static std::atomic<int>& bypass(WahEngine& e) { return e.bypass_; }
+};
 
 namespace {
 
@@ -182,14 +189,17 @@ WAH_INLINE void writeOut(float* out, int i, float v) {
 // at a time: at the start of a block their latency is what the recursions wait for, and the
 // wider instructions take longer.
 template <bool kAccumulate, class Wide>
-WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, float** outputs,
-                         int32_t sampleFrames) {
+WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const* inputs,
+                         float* const* outputs, int32_t sampleFrames) {
+  WahEngineState& fx = WahEngineAccess::state(engine);
+  WahMeters& meters = engine.meters();
+  std::atomic<int>* paramInts = WahEngineAccess::paramInts(engine);
   const int32_t frames = sampleFrames > 0 ? sampleFrames : 0;
   const bool haveBuffers =
       frames == 0 || (inputs && outputs && inputs[0] && inputs[1] && outputs[0] && outputs[1]);
   if (!haveBuffers) return;  // a host without buffers gets nothing, not a crash
 
-  if (loadInt(fx.bypass) == 1) {
+  if (loadInt(WahEngineAccess::bypass(engine)) == 1) {
     // Frame by frame, both inputs read before either output is written, as processing does:
     // hosts hand the outputs over the inputs, in place or crossed.
     const float* inL = inputs[0];
@@ -202,11 +212,12 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
       writeOut<kAccumulate>(outL, i, l);
       writeOut<kAccumulate>(outR, i, r);
     }
-    fx.inputLevel.store(0.0f, std::memory_order_relaxed);
+    meters.inputLevel.store(0.0f, std::memory_order_relaxed);
     return;
   }
 
-  if (fx.coefficientsDirty.load(std::memory_order_relaxed)) fx.prepareCoefficients();
+  if (WahEngineAccess::coefficientsDirty(engine).load(std::memory_order_relaxed))
+    engine.prepareCoefficients();
 
   const float rate = usableSampleRate(sampleRate);
   const float highestFreq = kHighestFreqPerRate * rate;
@@ -223,9 +234,9 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
   band.highGain = fx.highGain;
   band.outputGain = fx.outputGain;
 
-  Sweep sweep{fx.paramInts[kParamMode],
+  Sweep sweep{paramInts[kParamMode],
               fx.sweepState,
-              static_cast<float>(loadInt(fx.paramInts[kParamWah])) * 0.01f + kTiny,
+              static_cast<float>(loadInt(paramInts[kParamWah])) * 0.01f + kTiny,
               fx.lfoIncrement,
               fx.thresholdGain,
               fx.triggerScale,
@@ -348,7 +359,7 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
     fx.coef[2] = b2[last];
     fx.coef[3] = fb1[last];
     fx.coef[4] = fb2[last];
-    fx.sweepValue.store(w[last], std::memory_order_relaxed);
+    meters.sweepValue.store(w[last], std::memory_order_relaxed);
   }
 
   chain.store(fx.filterL, fx.filterR, fx.toneL, fx.toneR);
@@ -367,16 +378,16 @@ WAH_INLINE void runBlock(WahwahEffect& fx, float sampleRate, float** inputs, flo
   // An output beyond +-1 (a peak above 1) holds the channel's clip indicator.
   const float peakL = chain.peak[0];
   const float peakR = chain.peak[1];
-  if (peakL > 1.0f) fx.clipHoldL.store(6, std::memory_order_relaxed);
-  if (peakR > 1.0f) fx.clipHoldR.store(6, std::memory_order_relaxed);
-  if (peakL > fx.outPeakL.load(std::memory_order_relaxed))
-    fx.outPeakL.store(peakL, std::memory_order_relaxed);
-  if (peakR > fx.outPeakR.load(std::memory_order_relaxed))
-    fx.outPeakR.store(peakR, std::memory_order_relaxed);
-  if (fx.inputLevelReset.load(std::memory_order_relaxed) != 0 ||
-      level > fx.inputLevel.load(std::memory_order_relaxed))
-    fx.inputLevel.store(level, std::memory_order_relaxed);
-  fx.inputLevelReset.store(0, std::memory_order_relaxed);
+  if (peakL > 1.0f) meters.clipHoldL.store(6, std::memory_order_relaxed);
+  if (peakR > 1.0f) meters.clipHoldR.store(6, std::memory_order_relaxed);
+  if (peakL > meters.outPeakL.load(std::memory_order_relaxed))
+    meters.outPeakL.store(peakL, std::memory_order_relaxed);
+  if (peakR > meters.outPeakR.load(std::memory_order_relaxed))
+    meters.outPeakR.store(peakR, std::memory_order_relaxed);
+  if (meters.inputLevelReset.load(std::memory_order_relaxed) != 0 ||
+      level > meters.inputLevel.load(std::memory_order_relaxed))
+    meters.inputLevel.store(level, std::memory_order_relaxed);
+  meters.inputLevelReset.store(0, std::memory_order_relaxed);
 }
 
 }  // namespace
@@ -396,13 +407,16 @@ float usableSampleRate(float rate) {
   return rate >= 1000.0f && rate <= 1.0e7f ? rate : kFallbackRate;
 }
 
-void WahwahEffect::prepareCoefficients() {
+void WahEngine::prepareCoefficients() {
   // Cleared before the integers are read: a change that lands meanwhile marks the values dirty
   // again and is picked up by the next block.
   coefficientsDirty.store(false, std::memory_order_relaxed);
   int p[kNumParams];
   for (int i = 0; i < kNumParams; ++i) p[i] = loadInt(paramInts[i]);
-  const float rate = usableSampleRate(getSampleRate());
+  state_.prepareFrom(p, usableSampleRate(sampleRate()));
+}
+
+void WahEngineState::prepareFrom(const int (&p)[kNumParams], float rate) {
   const int64_t wholeRate = static_cast<int64_t>(rate);
 
   // Whether the inputs of a derived value differ from those of the last preparation.
@@ -456,7 +470,8 @@ void WahwahEffect::prepareCoefficients() {
 namespace {
 
 template <bool kAccumulate>
-void runBlockBaseline(WahwahEffect& fx, float rate, float** in, float** out, int32_t frames) {
+void runBlockBaseline(WahEngine& fx, float rate, const float* const* in, float* const* out,
+                      int32_t frames) {
   runBlock<kAccumulate, Vec8>(fx, rate, in, out, frames);
 }
 
@@ -465,16 +480,17 @@ void runBlockBaseline(WahwahEffect& fx, float rate, float** in, float** out, int
 // and no register copies. There is no FMA in it, so every lane rounds exactly as in the
 // baseline code and the output is the same to the bit.
 template <bool kAccumulate>
-__attribute__((target("avx"))) void runBlockAvx(WahwahEffect& fx, float rate, float** in,
-                                                float** out, int32_t frames) {
+__attribute__((target("avx"))) void runBlockAvx(WahEngine& fx, float rate, const float* const* in,
+                                                float* const* out, int32_t frames) {
   runBlock<kAccumulate, Vec8>(fx, rate, in, out, frames);
 }
 
 // And with AVX-512, sixteen lanes of coefficients in one instruction. The library is built
 // with -ffp-contract=off, so here too no multiply and add become one FMA.
 template <bool kAccumulate>
-__attribute__((target("avx512f"))) void runBlockAvx512(WahwahEffect& fx, float rate, float** in,
-                                                       float** out, int32_t frames) {
+__attribute__((target("avx512f"))) void runBlockAvx512(WahEngine& fx, float rate,
+                                                       const float* const* in, float* const* out,
+                                                       int32_t frames) {
   runBlock<kAccumulate, Vec16>(fx, rate, in, out, frames);
 }
 
@@ -491,7 +507,7 @@ const EnginePath kBestPath = bestPath();
 std::atomic<int> gPath{static_cast<int>(kBestPath)};
 
 template <bool kAccumulate>
-void run(WahwahEffect& fx, float rate, float** in, float** out, int32_t frames) {
+void run(WahEngine& fx, float rate, const float* const* in, float* const* out, int32_t frames) {
 #if WAH_HAVE_AVX_PATH
   switch (static_cast<EnginePath>(gPath.load(std::memory_order_relaxed))) {
     case EnginePath::Avx512:
@@ -516,10 +532,11 @@ bool selectEnginePath(EnginePath path) {
   return true;
 }
 
-void WahwahEffect::process(float** inputs, float** outputs, int32_t sampleFrames) {
-  run<true>(*this, getSampleRate(), inputs, outputs, sampleFrames);
+void WahEngine::process(const float* const* inputs, float* const* outputs, int32_t frames) {
+  run<false>(*this, sampleRate(), inputs, outputs, frames);
 }
 
-void WahwahEffect::processReplacing(float** inputs, float** outputs, int32_t sampleFrames) {
-  run<false>(*this, getSampleRate(), inputs, outputs, sampleFrames);
+void WahEngine::processAccumulating(const float* const* inputs, float* const* outputs,
+                                    int32_t frames) {
+  run<true>(*this, sampleRate(), inputs, outputs, frames);
 }

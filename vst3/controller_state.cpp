@@ -5,26 +5,40 @@
 #include "peer_messages.h"
 #include "vst3_parameters.h"
 #include "wahwah_controller.h"
-#include "wahwah_effect.h"
+#include "effect_instance.h"
 
 namespace wahvst3 {
 
 using vst3::ParamID;
+using vst3::ParamValue;
 
-ControllerState::ControllerState(WahwahController& owner, WahEngine& engine,
-                                 std::shared_ptr<WahwahEffect> keep)
-    : EffectState(engine), controller(owner), audio(std::move(keep)) {}
-
-// The editor's own changes outside a user's edit (undo, a setup switch) change what the host
-// must play back and record as much as a drag does.
-void ControllerState::setParameterInt(int index, int value) {
-  EffectState::setParameterInt(index, value);
-  controller.editFromUser(static_cast<vst3::ParamID>(index), value);
-}
+ControllerState::ControllerState(WahwahController& owner, WahEngine& values,
+                                 std::shared_ptr<EffectInstance> keep)
+    : EffectState(values), controller(owner), audio(std::move(keep)) {}
 
 void ControllerState::setParameterIntAutomated(int index, int value) {
   EffectState::setParameterInt(index, value);
   controller.editFromUser(static_cast<vst3::ParamID>(index), value);
+}
+
+// Undo and the setup commands change what the host must play back and record as much as a drag
+// does: the parameters that moved, as one group.
+void ControllerState::parametersReplaced() {
+  EffectState::parametersReplaced();
+  bool moved[kNumParams] = {};
+  int count = 0;
+  for (int i = 0; i < kNumParams; ++i) {
+    moved[i] = controller.getParamNormalized(static_cast<ParamID>(i)) !=
+               normalizedFromInt(static_cast<ParamID>(i), getParameterInt(i));
+    count += moved[i] ? 1 : 0;
+  }
+  if (count > 0) {
+    controller.gestures().beginGroup();
+    for (int i = 0; i < kNumParams; ++i)
+      if (moved[i]) controller.editFromUser(static_cast<ParamID>(i), getParameterInt(i));
+    controller.gestures().endGroup();
+  }
+  controller.editorChangedSetups();
 }
 
 void ControllerState::beginEdit(int index) {
@@ -48,8 +62,6 @@ void ControllerState::setBypassFromUser(bool on) {
   controller.editFromUser(kBypassId, on ? 1 : 0);
 }
 
-}  // namespace wahvst3
-
 // --- The controller's side of the editor ---
 
 EffectState* WahwahController::acquireEditorState() {
@@ -59,7 +71,8 @@ EffectState* WahwahController::acquireEditorState() {
     WahEngine& engine = audio ? audio->wahEngine() : ownEngine;
     editorState = std::make_unique<ControllerState>(*this, engine, audio);
     for (int i = 0; i < kNumParams; ++i) {
-      if (!audio) editorState->showHostValue(i, intFromNormalized(static_cast<ParamID>(i), values[i]));
+      if (!audio)
+        editorState->showHostValue(i, intFromNormalized(static_cast<ParamID>(i), values[i]));
       editorState->otherSetup[i] = rest.otherSetup[i];
     }
     if (!audio) editorState->showHostBypass(intFromNormalized(kBypassId, values[kBypassId]) == 1);
@@ -77,8 +90,10 @@ void WahwahController::releaseEditorState() {
 
 void WahwahController::editFromUser(ParamID id, int value) {
   if (!isParamId(id)) return;
-  values[id] = normalizedFromInt(id, value);
-  edits.change(id, values[id]);
+  const ParamValue next = normalizedFromInt(id, value);
+  const bool moved = next != values[id];
+  values[id] = next;
+  edits.change(id, next, moved);
 }
 
 bool WahwahController::takeEditorSetups() {
@@ -100,3 +115,5 @@ void WahwahController::editorChangedSetups() {
   data.bypass = intFromNormalized(kBypassId, values[kBypassId]) == 1;
   sendState(peer.get(), host.get(), data);
 }
+
+}  // namespace wahvst3

@@ -2,15 +2,15 @@
 // processor's engine where the host connected the two in this process (so the meters show what
 // the audio thread measures), else an engine of the controller's own that only holds values.
 // Every change the user makes reaches the host through the controller: in the gestures and
-// groups the editor marks, and as single edits for what the editor changes on its own (undo,
-// setup switches).
+// groups the editor marks, and what Undo and the setup commands replace as one group of the
+// parameters that moved.
 #pragma once
 
 #include <memory>
 
 #include "effect_state.h"
 
-class WahwahEffect;
+class EffectInstance;
 
 namespace wahvst3 {
 
@@ -21,10 +21,10 @@ class ControllerState final : public EffectState {
  public:
   // `audio` (may be null) keeps the processor's effect, and so `engine`, alive.
   ControllerState(WahwahController& controller, WahEngine& engine,
-                  std::shared_ptr<WahwahEffect> audio);
+                  std::shared_ptr<EffectInstance> audio);
 
-  void setParameterInt(int index, int value) override;
   void setParameterIntAutomated(int index, int value) override;
+  void parametersReplaced() override;
   void beginEdit(int index) override;
   void endEdit(int index) override;
   void beginEditGroup() override;
@@ -40,7 +40,7 @@ class ControllerState final : public EffectState {
 
  private:
   WahwahController& controller;
-  std::shared_ptr<WahwahEffect> audio;
+  std::shared_ptr<EffectInstance> audio;
 };
 
 }  // namespace wahvst3

@@ -22,31 +22,27 @@ void EditGestures::endAll() {
   groupDepth = 0;
 }
 
-bool EditGestures::isOpen(ParamID id) const {
-  return id < static_cast<ParamID>(kParamCount) && open[id];
-}
-
 void EditGestures::begin(ParamID id) {
-  if (id >= static_cast<ParamID>(kParamCount) || open[id]) return;
+  if (id >= static_cast<ParamID>(kParamCount)) return;
   open[id] = true;
-  if (handler) handler->beginEdit(id);
 }
 
-void EditGestures::change(ParamID id, ParamValue normalized) {
-  if (id >= static_cast<ParamID>(kParamCount)) return;
-  if (open[id]) {
-    if (handler) handler->performEdit(id, normalized);
-    return;
+void EditGestures::change(ParamID id, ParamValue normalized, bool moved) {
+  if (id >= static_cast<ParamID>(kParamCount) || !handler) return;
+  if (!begun[id] && !moved && groupDepth == 0) return;
+  if (!begun[id]) {
+    handler->beginEdit(id);
+    begun[id] = true;
   }
-  if (!handler) return;
-  handler->beginEdit(id);
   handler->performEdit(id, normalized);
-  handler->endEdit(id);
+  if (!open[id]) end(id);
 }
 
 void EditGestures::end(ParamID id) {
-  if (id >= static_cast<ParamID>(kParamCount) || !open[id]) return;
+  if (id >= static_cast<ParamID>(kParamCount)) return;
   open[id] = false;
+  if (!begun[id]) return;
+  begun[id] = false;
   if (handler) handler->endEdit(id);
 }
 

@@ -21,13 +21,15 @@ class EditGestures {
   void setHandler(vst3::IComponentHandler* handler);
 
   // Opens the gesture of `id` (nothing if it is open). Changes reported until end() are one
-  // edit for the host, as a slider drag is.
+  // edit for the host, as a slider drag is. The host hears of it with its first change: an
+  // edit that changes nothing (a value box's step of 0 when it loses the focus, a value typed
+  // as it was) is no edit for the host, unless it is part of a group.
   void begin(vst3::ParamID id);
-  // Reports a change: inside the open gesture of `id`, or as a gesture of its own.
-  void change(vst3::ParamID id, vst3::ParamValue normalized);
+  // Reports a change (`moved`: the value differs from the one before): inside the open gesture
+  // of `id`, or as a gesture of its own.
+  void change(vst3::ParamID id, vst3::ParamValue normalized, bool moved);
   // Ends the gesture of `id` if it is open.
   void end(vst3::ParamID id);
-  bool isOpen(vst3::ParamID id) const;
 
   // Brackets the changes of one action that moves several parameters; nests, the outermost
   // pair reaching the host.
@@ -39,7 +41,8 @@ class EditGestures {
 
   vst3::IComponentHandler* handler = nullptr;
   vst3::IComponentHandler2* groups = nullptr;  // the same host object, when it offers groups
-  bool open[kParamCount] = {};
+  bool open[kParamCount] = {};                 // begun by the editor
+  bool begun[kParamCount] = {};                // and told to the host
   int groupDepth = 0;
   bool groupOpened = false;  // the host was told of the outermost group
 };

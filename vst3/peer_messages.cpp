@@ -157,7 +157,7 @@ bool receiveState(IMessage* message, PluginStateData& state) {
 }
 
 void offerAudio(IConnectionPoint* peer, FUnknown* hostContext,
-                const std::shared_ptr<WahwahEffect>& effect) {
+                const std::shared_ptr<EffectInstance>& effect) {
   if (!peer || !effect) return;
   IMessage* message = makeMessage(hostContext, kMsgAudioOffer);
   if (!message) return;
@@ -169,7 +169,7 @@ void offerAudio(IConnectionPoint* peer, FUnknown* hostContext,
   send(peer, message);
 }
 
-std::shared_ptr<WahwahEffect> acceptAudio(IMessage* message) {
+std::shared_ptr<EffectInstance> acceptAudio(IMessage* message) {
   if (!isMessage(message, kMsgAudioOffer)) return nullptr;
   IAttributeList* attributes = message->getAttributes();
   int64_t object = 0, module = 0, process = 0;
@@ -180,7 +180,7 @@ std::shared_ptr<WahwahEffect> acceptAudio(IMessage* message) {
   if (module != static_cast<int64_t>(reinterpret_cast<intptr_t>(&gModuleMark)) ||
       process != static_cast<int64_t>(WAHWAH_GETPID()) || object == 0)
     return nullptr;
-  return *reinterpret_cast<const std::shared_ptr<WahwahEffect>*>(static_cast<intptr_t>(object));
+  return *reinterpret_cast<const std::shared_ptr<EffectInstance>*>(static_cast<intptr_t>(object));
 }
 
 }  // namespace wahvst3

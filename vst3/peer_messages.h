@@ -15,7 +15,7 @@
 #include "plugin_state.h"
 #include "vst3_api.h"
 
-class WahwahEffect;
+class EffectInstance;
 
 namespace wahvst3 {
 
@@ -37,8 +37,8 @@ bool receiveState(vst3::IMessage* message, PluginStateData& state);
 // The offer of the processor's effect, and the effect an offer carries (null for anything that
 // is not an offer made in this module and process).
 void offerAudio(vst3::IConnectionPoint* peer, vst3::FUnknown* hostContext,
-                const std::shared_ptr<WahwahEffect>& effect);
-std::shared_ptr<WahwahEffect> acceptAudio(vst3::IMessage* message);
+                const std::shared_ptr<EffectInstance>& effect);
+std::shared_ptr<EffectInstance> acceptAudio(vst3::IMessage* message);
 
 bool isMessage(vst3::IMessage* message, const char* id);
 

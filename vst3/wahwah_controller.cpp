@@ -6,7 +6,7 @@
 #include "peer_messages.h"
 #include "plug_view.h"
 #include "vst3_parameters.h"
-#include "wahwah_effect.h"
+#include "effect_instance.h"
 
 namespace wahvst3 {
 

@@ -11,7 +11,8 @@
 #include "vst3_ids.h"
 #include "vst3_support.h"
 
-class WahwahEffect;
+class EffectInstance;
+class EffectState;
 
 namespace wahvst3 {
 
@@ -79,7 +80,7 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   PeerLink peer;
   HostContext host;
   // The processor's effect, where the host connected us to it in this process: the meters.
-  std::shared_ptr<WahwahEffect> audio;
+  std::shared_ptr<EffectInstance> audio;
   bool initialized = false;
 
   EditGestures edits;

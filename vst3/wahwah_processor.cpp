@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "peer_messages.h"
 #include "vst3_parameters.h"
@@ -162,8 +163,7 @@ tresult WahwahProcessor::canProcessSampleSize(int32_t symbolicSampleSize) {
 
 tresult WahwahProcessor::setupProcessing(ProcessSetup& setup) {
   if (setup.symbolicSampleSize != kSample32) return kResultFalse;
-  engine.setSampleRate(setup.sampleRate);
-  engine.setMaxBlockSize(setup.maxSamplesPerBlock);
+  engine.prepare(setup.sampleRate, setup.maxSamplesPerBlock);
   return kResultOk;
 }
 
@@ -239,7 +239,7 @@ tresult WahwahProcessor::process(ProcessData& data) {
 
 tresult WahwahProcessor::connect(IConnectionPoint* other) {
   const tresult result = peer.connect(other);
-  if (result == kResultOk) offerAudio(other, host.get(), engine.shared());
+  if (result == kResultOk) offerAudio(other, host.get(), shared);
   return result;
 }
 
@@ -248,12 +248,19 @@ tresult WahwahProcessor::disconnect(IConnectionPoint* other) { return peer.disco
 tresult WahwahProcessor::notify(IMessage* message) {
   if (!message) return kInvalidArgument;
   if (isMessage(message, kMsgAudioWanted)) {
-    offerAudio(peer.get(), host.get(), engine.shared());
+    offerAudio(peer.get(), host.get(), shared);
     return kResultOk;
   }
-  PluginStateData state;
-  if (receiveState(message, state)) {
-    engine.adoptSetups(state);
+  PluginStateData setups;
+  if (receiveState(message, setups)) {
+    // Only what the parameters do not carry: those reach us through the host.
+    PluginStateData state;
+    engine.capture(state);
+    for (int i = 0; i < kNumParams; ++i) state.otherSetup[i] = setups.otherSetup[i];
+    state.currentSetup = setups.currentSetup;
+    state.presetBank = std::move(setups.presetBank);
+    state.presetName = std::move(setups.presetName);
+    engine.restore(state);
     return kResultOk;
   }
   return kResultFalse;

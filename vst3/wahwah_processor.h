@@ -2,7 +2,9 @@
 // output bus, 32-bit samples, no latency, and parameter changes applied at their samples.
 #pragma once
 
-#include "engine_adapter.h"
+#include <memory>
+
+#include "effect_instance.h"
 #include "vst3_api.h"
 #include "vst3_ids.h"
 #include "vst3_support.h"
@@ -49,7 +51,7 @@ class WahwahProcessor final : public vst3::IComponent,
   vst3::tresult VST3_CALL setupProcessing(vst3::ProcessSetup& setup) override;
   vst3::tresult VST3_CALL setProcessing(vst3::TBool state) override;
   vst3::tresult VST3_CALL process(vst3::ProcessData& data) override;
-  uint32_t VST3_CALL getTailSamples() override { return engine.tailSamples(); }
+  uint32_t VST3_CALL getTailSamples() override { return engine.longestTailFrames(); }
 
   // IProcessContextRequirements: the effect keeps its own tempo and reads no transport.
   uint32_t VST3_CALL getProcessContextRequirements() override { return 0; }
@@ -64,7 +66,9 @@ class WahwahProcessor final : public vst3::IComponent,
   void applyChange(vst3::ParamID id, vst3::ParamValue value);
 
   RefCount refs;
-  EngineAdapter engine;
+  // Shared with the controller of this instance, whose editor shows its meters.
+  std::shared_ptr<EffectInstance> shared = std::make_shared<EffectInstance>();
+  EffectInstance& engine = *shared;
   PeerLink peer;
   HostContext host;
   bool initialized = false;

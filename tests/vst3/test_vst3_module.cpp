@@ -163,8 +163,9 @@ TEST_F(Vst3Module, EveryInterfaceAnswersWithOneIdentityAndBalancedCounts) {
   EXPECT_EQ(p.controllerPoint->connect(p.componentPoint), kResultFalse);
   EXPECT_EQ(p.componentPoint->disconnect(p.componentPoint), kResultFalse);
   EXPECT_EQ(p.componentPoint->connect(nullptr), kInvalidArgument);
-  // The controller holds the host's handler until it is replaced or terminated.
-  EXPECT_EQ(handler.references(), 2);
+  // The controller holds the host's handler until it is replaced or terminated, and beside it
+  // the handler's group-edit interface.
+  EXPECT_EQ(handler.references(), 3);
 }
 
 // The editor exists in the Windows bundles only; the Linux one leaves hosts their own view.

@@ -80,32 +80,39 @@ TEST(Vst3EditGestures, GesturesAndGroupsReachTheHostBalanced) {
       g.setHandler(&host);
       g.begin(3);
       g.begin(3);  // already open: no second begin
-      g.change(3, 0.25);
-      g.change(3, 0.5);
+      g.change(3, 0.25, true);
+      g.change(3, 0.5, true);
+      g.change(3, 0.5, false);  // inside the gesture: reported all the same
       g.end(3);
       g.end(3);
-      g.change(14, 1.0);
+      // Edits that change nothing are no edits for the host.
+      g.begin(2);
+      g.change(2, 0.3, false);
+      g.end(2);
+      g.change(2, 0.3, false);
+      g.change(14, 1.0, true);
       g.beginGroup();
-      g.beginGroup();  // nested: one group for the host
-      g.change(0, 0.0);
-      g.change(1, 0.1);
+      g.beginGroup();           // nested: one group for the host
+      g.change(0, 0.0, false);  // in a group: every parameter's edit counts
+      g.change(1, 0.1, true);
       g.endGroup();
       g.endGroup();
       g.endGroup();  // unmatched: ignored
       // A handler replaced mid-gesture hears the end of what it began.
       g.beginGroup();
       g.begin(5);
-      g.change(5, 0.75);
+      g.change(5, 0.75, true);
       g.setHandler(nullptr);
-      g.change(5, 0.8);  // no host: dropped
+      g.change(5, 0.8, true);  // no host: dropped
       g.endGroup();
     }
     std::vector<std::pair<Call, vst3::ParamID>> expected = {
-        {Call::Begin, 3},   {Call::Perform, 3},  {Call::Perform, 3},     {Call::End, 3},
-        {Call::Begin, 14},  {Call::Perform, 14}, {Call::End, 14},        {Call::StartGroup, 0},
-        {Call::Begin, 0},   {Call::Perform, 0},  {Call::End, 0},         {Call::Begin, 1},
-        {Call::Perform, 1}, {Call::End, 1},      {Call::FinishGroup, 0}, {Call::StartGroup, 0},
-        {Call::Begin, 5},   {Call::Perform, 5},  {Call::End, 5},         {Call::FinishGroup, 0},
+        {Call::Begin, 3},       {Call::Perform, 3}, {Call::Perform, 3},  {Call::Perform, 3},
+        {Call::End, 3},         {Call::Begin, 14},  {Call::Perform, 14}, {Call::End, 14},
+        {Call::StartGroup, 0},  {Call::Begin, 0},   {Call::Perform, 0},  {Call::End, 0},
+        {Call::Begin, 1},       {Call::Perform, 1}, {Call::End, 1},      {Call::FinishGroup, 0},
+        {Call::StartGroup, 0},  {Call::Begin, 5},   {Call::Perform, 5},  {Call::End, 5},
+        {Call::FinishGroup, 0},
     };
     if (!offersGroups)
       expected.erase(std::remove_if(expected.begin(), expected.end(),

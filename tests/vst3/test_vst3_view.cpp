@@ -357,7 +357,9 @@ TEST_F(Vst3View, EachUserActionIsOneGestureWithTheShownValue) {
     h.edits.clear();
     c.act();
     EXPECT_EQ(stepsOf(h.edits), single(c.id)) << c.name;
-    if (h.edits.size() == 3) EXPECT_EQ(h.edits[1].value, vh->normalized(c.id, c.value)) << c.name;
+    if (h.edits.size() == 3) {
+      EXPECT_EQ(h.edits[1].value, vh->normalized(c.id, c.value)) << c.name;
+    }
     EXPECT_EQ(vh->instance.controller->getParamNormalized(c.id), vh->normalized(c.id, c.value))
         << c.name;
   }
@@ -389,14 +391,13 @@ TEST_F(Vst3View, ResetIsOneGroupOfFourteenEdits) {
 }
 
 TEST_F(Vst3View, HostChangesReachTheControlsAndAreNotEchoed) {
+  // The user's latch and release, for their looks (with the focus the clicks leave).
   HWND bypass = ctl(kIdBypass);
-  pumpMessages();
-  const testhost::Capture off = testhost::captureScreen(bypass);
-  click(bypass);  // the user's latch, for its look
-  pumpMessages();
-  const testhost::Capture latched = testhost::captureScreen(bypass);
-  ASSERT_NE(off.pixels, latched.pixels);
   click(bypass);
+  const testhost::Capture latched = testhost::captureScreen(bypass);
+  click(bypass);
+  const testhost::Capture off = testhost::captureScreen(bypass);
+  ASSERT_NE(off.pixels, latched.pixels);
   handler.edits.clear();
 
   IEditController* c = vh->instance.controller;
@@ -522,7 +523,9 @@ TEST(Vst3ViewLifetime, NothingStaysBehindAndInstancesAreApart) {
     for (int cycle = 0; cycle < 12; ++cycle) {
       ASSERT_TRUE(a.open()) << cycle;
       a.tick();
-      if (cycle == 0) EXPECT_GT(testhost::userObjects(), userBefore + 30);
+      if (cycle == 0) {
+        EXPECT_GT(testhost::userObjects(), userBefore + 30);
+      }
       a.close();
     }
     // Released while attached: the view removes itself.

@@ -26,7 +26,7 @@
 #include "render_options.h"
 #include "render_presets.h"
 #include "wah_engine.h"
-#include "wahwah_effect.h"
+#include "wah_engine.h"
 
 namespace {
 
@@ -83,10 +83,6 @@ void removePartial(int sig) {
   if (gPartialPath[0]) unlink(gPartialPath);
   signal(sig, SIG_DFL);
   raise(sig);
-}
-
-intptr_t VST_CALL host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-  return opcode == audioMasterVersion ? 2400 : 0;
 }
 
 struct Options {
@@ -170,26 +166,23 @@ void printLevels(const LevelMeter& in, const LevelMeter& out) {
 }
 
 struct Instance {
-  AEffect* record = createWahwahInstance(host);
-  WahwahEffect& fx() { return *static_cast<WahwahEffect*>(record->object); }
-  ~Instance() {
-    if (record) record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
-  }
+  WahEngine fx;
+  // Automation values come as a VST 2 host's would, normalized.
+  void automate(int index, float value) { fx.setParameter(index, normalizedToInt(index, value)); }
   void setUp(const Options& o, float rate, int mode = -1) {
-    record->dispatcher(record, effSetSampleRate, 0, 0, nullptr, rate);
+    fx.prepare(rate, 4096);
     if (o.haveData)
-      for (int i = 0; i < kNumParams; ++i) fx().setParameterInt(i, o.data[i]);
-    for (const ParamSetting& s : o.settings) fx().setParameterInt(s.index, s.integer);
-    if (mode >= 0) fx().setParameterInt(kParamMode, mode);
+      for (int i = 0; i < kNumParams; ++i) fx.setParameter(i, o.data[i]);
+    for (const ParamSetting& s : o.settings) fx.setParameter(s.index, s.integer);
+    if (mode >= 0) fx.setParameter(kParamMode, mode);
     // The render starts where the automation starts, as playback from the top of a song does.
-    for (const Automation& lane : o.lanes)
-      record->setParameter(record, lane.index, automationValue(lane, 0.0));
-    record->dispatcher(record, effMainsChanged, 0, 0, nullptr, 0.0f);
+    for (const Automation& lane : o.lanes) automate(lane.index, automationValue(lane, 0.0));
+    fx.reset();
   }
   void process(float* l, float* r, float* outL, float* outR, int n) {
-    float* ins[2] = {l, r};
+    const float* ins[2] = {l, r};
     float* outs[2] = {outL, outR};
-    record->processReplacing(record, ins, outs, n);
+    fx.process(ins, outs, n);
   }
 };
 
@@ -217,11 +210,11 @@ class Progress {
 
 // The sweep position the effect reports for the last frame processed, and the band-pass centre
 // that goes with it (between the two frequencies as the engine keeps them below Nyquist).
-void printSweep(WahwahEffect& fx, sf_count_t frames, float rate) {
-  const double w = fx.sweepValue.load(std::memory_order_relaxed);
+void printSweep(const WahEngine& fx, sf_count_t frames, float rate) {
+  const double w = fx.meters().sweepValue.load(std::memory_order_relaxed);
   auto usable = [&](int f) { return std::clamp(static_cast<double>(f), 1.0, 0.49 * rate); };
-  const double low = usable(fx.getParameterInt(kParamLowFreq));
-  const double high = usable(fx.getParameterInt(kParamHighFreq));
+  const double low = usable(fx.parameter(kParamLowFreq));
+  const double high = usable(fx.parameter(kParamHighFreq));
   std::printf("%.4f %.4f %.0f\n", static_cast<double>(frames) / rate, w, low + w * (high - low));
 }
 
@@ -282,11 +275,10 @@ int renderFile(const Options& o) {
         const size_t m = std::min(n - at, static_cast<size_t>(kAutomationStep));
         const sf_count_t frame = done + static_cast<sf_count_t>(at);
         for (const Automation& lane : o.lanes)
-          effect.record->setParameter(effect.record, lane.index,
-                                      automationValue(lane, static_cast<double>(frame) / rate));
+          effect.automate(lane.index, automationValue(lane, static_cast<double>(frame) / rate));
         effect.process(l.data() + at, r.data() + at, outL.data() + at, outR.data() + at,
                        static_cast<int>(m));
-        if (o.printSweep) printSweep(effect.fx(), frame + static_cast<sf_count_t>(m), rate);
+        if (o.printSweep) printSweep(effect.fx, frame + static_cast<sf_count_t>(m), rate);
       }
     }
     inLevel.add(l.data(), r.data(), n);
@@ -387,7 +379,7 @@ int renderDemo(const Options& o) {
         // The pedal: heel to toe and back every three seconds.
         const double phase = static_cast<double>(at % (3 * kRate)) / (3 * kRate);
         const double pedal = phase < 0.5 ? 2 * phase : 2 * (1 - phase);
-        effect.fx().setParameterInt(kParamWah, static_cast<int>(pedal * 100 + 0.5));
+        effect.fx.setParameter(kParamWah, static_cast<int>(pedal * 100 + 0.5));
       }
       effect.process(demo.left.data() + at, demo.right.data() + at, outL.data() + at,
                      outR.data() + at, static_cast<int>(n));

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "editor_core.h"
+#include "wahwah_effect.h"
 
 namespace {
 
@@ -50,13 +51,16 @@ using Lamp = RecordingEditor::ClipLamp;
 
 class EditorCore : public ::testing::Test {
  protected:
+  // The editor on the VST 2 binding's state: what it does reaches a VST 2 host as automation.
   EditorCore() : aeffect(createWahwahInstance(host)) {
     fx = static_cast<WahwahEffect*>(aeffect->object);
-    editor = new RecordingEditor(fx);
-    fx->setEditor(editor);  // the effect owns and deletes it
+    editor = new RecordingEditor(*fx);
     gAutomated.clear();
   }
-  ~EditorCore() override { aeffect->dispatcher(aeffect, effClose, 0, 0, nullptr, 0); }
+  ~EditorCore() override {
+    delete editor;
+    aeffect->dispatcher(aeffect, effClose, 0, 0, nullptr, 0);
+  }
 
   int param(int index) const { return fx->getParameterInt(index); }
   void firstTick() {
@@ -365,10 +369,10 @@ TEST_F(EditorCore, ResetSendsFourteenChangesAndUndoIsSilent) {
 
 TEST_F(EditorCore, BypassToggles) {
   editor->toggleBypass();
-  EXPECT_EQ(fx->bypass.load(), 1);
+  EXPECT_EQ((fx->isBypassed() ? 1 : 0), 1);
   EXPECT_TRUE(editor->checked[10110]);
   editor->toggleBypass();
-  EXPECT_EQ(fx->bypass.load(), 0);
+  EXPECT_FALSE(fx->isBypassed());
   EXPECT_FALSE(editor->checked[10110]);
   EXPECT_TRUE(gAutomated.empty());
 }
@@ -405,7 +409,7 @@ TEST_F(EditorCore, FirstTickFillsSetupsOnce) {
 }
 
 TEST_F(EditorCore, ClipLampsCountDown) {
-  fx->clipHoldR.store(6);
+  fx->meters().clipHoldR.store(6);
   std::vector<Lamp> right;
   for (int tick = 0; tick < 8; ++tick) {
     editor->lamps.clear();
@@ -419,7 +423,7 @@ TEST_F(EditorCore, ClipLampsCountDown) {
   const std::vector<Lamp> expected = {Lamp::Lit, Lamp::Lit, Lamp::Lit,
                                       Lamp::Lit, Lamp::Lit, Lamp::Held};
   EXPECT_EQ(right, expected);
-  EXPECT_EQ(fx->clipHoldR.load(), 1);
+  EXPECT_EQ(fx->meters().clipHoldR.load(), 1);
 
   editor->clearClips();
   editor->lamps.clear();
@@ -443,16 +447,16 @@ TEST_F(EditorCore, MetersAndPeakDisplay) {
   };
   editor->charWidth = 5;
   for (const Case& c : cases) {
-    fx->sweepValue.store(c.sweep);
-    fx->inputLevel.store(c.input);
-    fx->outPeakL.store(c.peakL);
-    fx->outPeakR.store(c.peakR);
-    fx->inputLevelReset.store(0);
+    fx->meters().sweepValue.store(c.sweep);
+    fx->meters().inputLevel.store(c.input);
+    fx->meters().outPeakL.store(c.peakL);
+    fx->meters().outPeakR.store(c.peakR);
+    fx->meters().inputLevelReset.store(0);
     editor->timerTick();
     EXPECT_EQ(editor->meters[10023], c.position) << c.sweep;
     EXPECT_EQ(editor->meters[10024], c.level);
     EXPECT_EQ(editor->meters[10025], c.level);
-    EXPECT_EQ(fx->inputLevelReset.load(), 1);
+    EXPECT_EQ(fx->meters().inputLevelReset.load(), 1);
     EXPECT_EQ(editor->texts[10026], c.text);
   }
   editor->clearPeaks();
@@ -488,17 +492,10 @@ TEST_F(EditorCore, ParameterIntsApplyAsOneChangeAndCaptureBack) {
   for (int i = 0; i < kNumParams; ++i) EXPECT_EQ(undone[i], before[i]) << i;
 }
 
-TEST_F(EditorCore, CaptureAndRect) {
+TEST_F(EditorCore, Capture) {
   char text[128];
   editor->captureDataString(text, sizeof text);
   EXPECT_STREQ(text, "1,50,784,74,-11,2020,25,-20,120,200,300,-200,120,100");
-  ERect* rect = nullptr;
-  ASSERT_TRUE(editor->getRect(&rect));
-  ASSERT_NE(rect, nullptr);
-  EXPECT_EQ(rect->top, 0);
-  EXPECT_EQ(rect->left, 0);
-  EXPECT_EQ(rect->bottom, 330);
-  EXPECT_EQ(rect->right, 428);
 }
 
 }  // namespace

@@ -50,7 +50,7 @@ TEST(BufferAliasing, EveryLayoutGivesWhatSeparateBuffersGive) {
         for (int mode : {kModeManual, kModeTriggered}) {
           Effect reference, aliased;
           for (Effect* e : {&reference, &aliased}) {
-            (*e)->bypass = bypass;
+            (*e)->setBypass(bypass != 0);
             e->set(kParamMode, mode);
           }
           std::vector<float> buffers[4] = {buffer(3), buffer(5), buffer(7), buffer(11)};

@@ -110,38 +110,38 @@ TEST(Dispatcher, ProgramIndicesOtherThanZeroAreIgnored) {
   Instance in;
   in.fx().setParameterInt(kParamWah, 10);
   for (intptr_t value : {intptr_t{1}, intptr_t{-1}, intptr_t{1000000}, INTPTR_MIN, INTPTR_MAX}) {
-    in.fx().coefficientsDirty = false;
+    in.fx().wahEngine().prepareCoefficients();
     in.call(effSetProgram, 0, value);
-    EXPECT_FALSE(in.fx().coefficientsDirty) << value;
+    EXPECT_FALSE(in.fx().wahEngine().preparePending()) << value;
   }
   in.call(effSetProgram, 0, 0);
-  EXPECT_TRUE(in.fx().coefficientsDirty);
+  EXPECT_TRUE(in.fx().wahEngine().preparePending());
   EXPECT_EQ(in.fx().getParameterInt(kParamWah), 10);
 }
 
 TEST(Dispatcher, MainsOffResetsProcessingButNotSettings) {
   Instance in;
   WahwahEffect& fx = in.fx();
-  fx.bypass = 1;
-  fx.clipHoldL = 6;
-  fx.outPeakR = 0.7f;
-  fx.inputLevel = 0.3f;
-  fx.sweepValue = 0.4f;
-  fx.filterL.y1 = 0.2f;
-  fx.toneR.smooth = 0.1f;
+  fx.setBypass(true);
+  fx.wahEngine().meters().clipHoldL = 6;
+  fx.wahEngine().meters().outPeakR = 0.7f;
+  fx.wahEngine().meters().inputLevel = 0.3f;
+  fx.wahEngine().meters().sweepValue = 0.4f;
+  fx.wahEngine().state().filterL.y1 = 0.2f;
+  fx.wahEngine().state().toneR.smooth = 0.1f;
   fx.otherSetup[3] = 55;
   in.call(effMainsChanged, 0, 1);
-  EXPECT_EQ(fx.clipHoldL, 6);  // mains on changes nothing
+  EXPECT_EQ(fx.wahEngine().meters().clipHoldL, 6);  // mains on changes nothing
   in.call(effMainsChanged, 0, 0);
-  EXPECT_EQ(fx.clipHoldL, 0);
-  EXPECT_EQ(fx.outPeakR, 0.0f);
-  EXPECT_EQ(fx.inputLevel, 0.0f);
-  EXPECT_EQ(fx.sweepValue, 0.0f);
-  EXPECT_EQ(fx.filterL.y1, 0.0f);
-  EXPECT_EQ(fx.toneR.smooth, 0.0f);
-  EXPECT_EQ(fx.bypass, 1);
+  EXPECT_EQ(fx.wahEngine().meters().clipHoldL, 0);
+  EXPECT_EQ(fx.wahEngine().meters().outPeakR, 0.0f);
+  EXPECT_EQ(fx.wahEngine().meters().inputLevel, 0.0f);
+  EXPECT_EQ(fx.wahEngine().meters().sweepValue, 0.0f);
+  EXPECT_EQ(fx.wahEngine().state().filterL.y1, 0.0f);
+  EXPECT_EQ(fx.wahEngine().state().toneR.smooth, 0.0f);
+  EXPECT_TRUE(fx.isBypassed());
   EXPECT_EQ(fx.otherSetup[3], 55);
-  EXPECT_EQ(fx.sweepState, 50 * 0.005f);  // Auto with Wah 50
+  EXPECT_EQ(fx.wahEngine().state().sweepState, 50 * 0.005f);  // Auto with Wah 50
 }
 
 TEST(Dispatcher, CloseReturnsOne) {

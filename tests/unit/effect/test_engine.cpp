@@ -22,46 +22,46 @@ void silentBlock(Effect& e, int n = 1) { e.run(Stereo(static_cast<size_t>(n))); 
 
 TEST(DerivedValues, DefaultProgramAt44100) {
   Effect e;
-  e->prepareCoefficients();
+  e->wahEngine().prepareCoefficients();
   const double t = std::tan(1005.3097 / 44100.0);
-  EXPECT_NEAR(e->allpassCoef, (t - 1) / (t + 1), 1e-7);
-  EXPECT_NEAR(e->allpassCoef, -0.95542, 1e-5);
-  EXPECT_FLOAT_EQ(e->thresholdGain, 0.1f);
-  EXPECT_FLOAT_EQ(e->triggerScale, 5.0f);
-  EXPECT_NEAR(e->attackCoef, 0.000261, 1e-6);
-  EXPECT_NEAR(e->releaseCoef, 0.999826, 1e-6);
-  EXPECT_EQ(e->lfoIncrement, 1.0f / 22050.0f);
-  EXPECT_FLOAT_EQ(e->outputGain, static_cast<float>(std::pow(10.0, 0.6) * 4.5));
-  EXPECT_FLOAT_EQ(e->lowQ, 7.4f);
-  EXPECT_FLOAT_EQ(e->highQ, 2.5f);
-  EXPECT_FLOAT_EQ(e->lowGain, static_cast<float>(std::pow(10.0, -11 * 0.005)));
-  EXPECT_FLOAT_EQ(e->wetGain, 1.0f);
-  EXPECT_FLOAT_EQ(e->dryGain, 0.0f);
-  EXPECT_FALSE(e->coefficientsDirty);
+  EXPECT_NEAR(e->wahEngine().state().allpassCoef, (t - 1) / (t + 1), 1e-7);
+  EXPECT_NEAR(e->wahEngine().state().allpassCoef, -0.95542, 1e-5);
+  EXPECT_FLOAT_EQ(e->wahEngine().state().thresholdGain, 0.1f);
+  EXPECT_FLOAT_EQ(e->wahEngine().state().triggerScale, 5.0f);
+  EXPECT_NEAR(e->wahEngine().state().attackCoef, 0.000261, 1e-6);
+  EXPECT_NEAR(e->wahEngine().state().releaseCoef, 0.999826, 1e-6);
+  EXPECT_EQ(e->wahEngine().state().lfoIncrement, 1.0f / 22050.0f);
+  EXPECT_FLOAT_EQ(e->wahEngine().state().outputGain, static_cast<float>(std::pow(10.0, 0.6) * 4.5));
+  EXPECT_FLOAT_EQ(e->wahEngine().state().lowQ, 7.4f);
+  EXPECT_FLOAT_EQ(e->wahEngine().state().highQ, 2.5f);
+  EXPECT_FLOAT_EQ(e->wahEngine().state().lowGain, static_cast<float>(std::pow(10.0, -11 * 0.005)));
+  EXPECT_FLOAT_EQ(e->wahEngine().state().wetGain, 1.0f);
+  EXPECT_FLOAT_EQ(e->wahEngine().state().dryGain, 0.0f);
+  EXPECT_FALSE(e->wahEngine().preparePending());
 }
 
 TEST(DerivedValues, SingleParameters) {
   struct Case {
     int index, value;
-    float WahwahEffect::*field;
+    float WahEngineState::*field;
     double expected;
   };
   const Case cases[] = {
-      {kParamOutput, 0, &WahwahEffect::outputGain, 4.5},
-      {kParamAttack, 10, &WahwahEffect::attackCoef, 1.0 - std::pow(0.1, 1.0 / 441.0)},
-      {kParamRelease, 2000, &WahwahEffect::releaseCoef, std::pow(0.1, 1.0 / 88200.0)},
-      {kParamTempo, 7, &WahwahEffect::lfoIncrement, 1.0 / 378000.0},
-      {kParamTempo, 300, &WahwahEffect::lfoIncrement, 1.0 / 8820.0},
-      {kParamThreshold, -600, &WahwahEffect::thresholdGain, 0.001},
-      {kParamThreshold, 0, &WahwahEffect::thresholdGain, 1.0},
-      {kParamLowGain, -120, &WahwahEffect::lowGain, std::pow(10.0, -0.6)},
-      {kParamMix, 30, &WahwahEffect::dryGain, 0.7},
+      {kParamOutput, 0, &WahEngineState::outputGain, 4.5},
+      {kParamAttack, 10, &WahEngineState::attackCoef, 1.0 - std::pow(0.1, 1.0 / 441.0)},
+      {kParamRelease, 2000, &WahEngineState::releaseCoef, std::pow(0.1, 1.0 / 88200.0)},
+      {kParamTempo, 7, &WahEngineState::lfoIncrement, 1.0 / 378000.0},
+      {kParamTempo, 300, &WahEngineState::lfoIncrement, 1.0 / 8820.0},
+      {kParamThreshold, -600, &WahEngineState::thresholdGain, 0.001},
+      {kParamThreshold, 0, &WahEngineState::thresholdGain, 1.0},
+      {kParamLowGain, -120, &WahEngineState::lowGain, std::pow(10.0, -0.6)},
+      {kParamMix, 30, &WahEngineState::dryGain, 0.7},
   };
   for (const Case& c : cases) {
     Effect e;
     e.set(c.index, c.value);
-    e->prepareCoefficients();
-    EXPECT_NEAR((*e.fx).*c.field, c.expected, 1e-6 * std::fabs(c.expected) + 1e-7)
+    e->wahEngine().prepareCoefficients();
+    EXPECT_NEAR(e->wahEngine().state().*c.field, c.expected, 1e-6 * std::fabs(c.expected) + 1e-7)
         << "parameter " << c.index << " = " << c.value;
   }
 }
@@ -79,22 +79,24 @@ TEST(DerivedValues, LaterPreparationsEqualFreshOnes) {
       {kParamHighGain, 55, 96000.0f}, {kParamTempo, 33, 96000.0f},
   };
   Effect e;
-  e->prepareCoefficients();
+  e->wahEngine().prepareCoefficients();
   int ints[kNumParams];
   for (int i = 0; i < kNumParams; ++i) ints[i] = kParams[i].defaultInt;
   for (const Change& c : changes) {
     ints[c.index] = c.value;
     e->setSampleRate(c.rate);
     e.set(c.index, c.value);
-    e->prepareCoefficients();
+    e->wahEngine().prepareCoefficients();
     Effect fresh(c.rate);
     for (int i = 0; i < kNumParams; ++i) fresh.set(i, ints[i]);
-    fresh->prepareCoefficients();
-    for (float WahwahEffect::*field :
-         {&WahwahEffect::lowGain, &WahwahEffect::highGain, &WahwahEffect::outputGain,
-          &WahwahEffect::allpassCoef, &WahwahEffect::lfoIncrement, &WahwahEffect::thresholdGain,
-          &WahwahEffect::triggerScale, &WahwahEffect::attackCoef, &WahwahEffect::releaseCoef})
-      EXPECT_EQ((*e.fx).*field, (*fresh.fx).*field) << "after parameter " << c.index;
+    fresh->wahEngine().prepareCoefficients();
+    for (float WahEngineState::*field :
+         {&WahEngineState::lowGain, &WahEngineState::highGain, &WahEngineState::outputGain,
+          &WahEngineState::allpassCoef, &WahEngineState::lfoIncrement,
+          &WahEngineState::thresholdGain, &WahEngineState::triggerScale,
+          &WahEngineState::attackCoef, &WahEngineState::releaseCoef})
+      EXPECT_EQ(e->wahEngine().state().*field, fresh->wahEngine().state().*field)
+          << "after parameter " << c.index;
   }
 }
 
@@ -105,7 +107,7 @@ void coefficientsAt(int wah, float rate, float out[5]) {
   e.set(kParamWah, wah);
   e.suspend();
   silentBlock(e);
-  std::memcpy(out, e->coef, 5 * sizeof(float));
+  std::memcpy(out, e->wahEngine().state().coef, 5 * sizeof(float));
 }
 
 TEST(WahFilter, CoefficientsAtBothEndsOfTheDefaultProgram) {
@@ -135,9 +137,9 @@ TEST(WahFilter, GainFactorAlongTheSweepWithEqualSettings) {
     e.set(kParamWah, wah);
     e.suspend();
     silentBlock(e);
-    fb[0] = e->coef[3];
-    fb[1] = e->coef[4];
-    return e->coef[0];
+    fb[0] = e->wahEngine().state().coef[3];
+    fb[1] = e->wahEngine().state().coef[4];
+    return e->wahEngine().state().coef[0];
   };
   float fbLow[2], fbMid[2], fbHigh[2];
   const float atLow = b0At(0, fbLow);
@@ -152,9 +154,12 @@ TEST(WahFilter, GainFactorAlongTheSweepWithEqualSettings) {
 double chainGain(const WahwahEffect& fx, double freq, double rate) {
   using C = std::complex<double>;
   const C z1 = std::polar(1.0, -2.0 * M_PI * freq / rate);  // z^-1
-  const C band = (double(fx.coef[0]) + double(fx.coef[1]) * z1 + double(fx.coef[2]) * z1 * z1) /
-                 (1.0 - double(fx.coef[3]) * z1 - double(fx.coef[4]) * z1 * z1);
-  const double c = fx.allpassCoef;
+  const C band =
+      (double(fx.wahEngine().state().coef[0]) + double(fx.wahEngine().state().coef[1]) * z1 +
+       double(fx.wahEngine().state().coef[2]) * z1 * z1) /
+      (1.0 - double(fx.wahEngine().state().coef[3]) * z1 -
+       double(fx.wahEngine().state().coef[4]) * z1 * z1);
+  const double c = fx.wahEngine().state().allpassCoef;
   const C allpass = (c + z1) / (1.0 + c * z1);
   const C smoother = 0.7 / (1.0 - 0.3 * z1);
   return std::abs(band * (1.0 - allpass) * 0.5 * smoother);
@@ -198,9 +203,9 @@ TEST(WahFilter, MixZeroGivesTheInputPlusTheOffset) {
     ASSERT_EQ(out.l[i], in.l[i] + 1e-30f) << i;
     ASSERT_EQ(out.r[i], in.r[i] + 1e-30f) << i;
   }
-  EXPECT_GT(e->sweepValue, 0.0f);
-  EXPECT_EQ(e->outPeakL, enginetest::largest(out.l));
-  EXPECT_EQ(e->outPeakR, enginetest::largest(out.r));
+  EXPECT_GT(e->wahEngine().meters().sweepValue, 0.0f);
+  EXPECT_EQ(e->wahEngine().meters().outPeakL, enginetest::largest(out.l));
+  EXPECT_EQ(e->wahEngine().meters().outPeakR, enginetest::largest(out.r));
 }
 
 TEST(WahFilter, ClipCounterAboveOneOnly) {
@@ -221,8 +226,8 @@ TEST(WahFilter, ClipCounterAboveOneOnly) {
     in.l[7] = c.left;
     in.r[9] = c.right;
     e.run(in);
-    EXPECT_EQ(e->clipHoldL, c.clipL) << c.left;
-    EXPECT_EQ(e->clipHoldR, c.clipR) << c.right;
+    EXPECT_EQ(e->wahEngine().meters().clipHoldL, c.clipL) << c.left;
+    EXPECT_EQ(e->wahEngine().meters().clipHoldR, c.clipR) << c.right;
   }
 }
 
@@ -230,12 +235,12 @@ TEST(WahFilter, BypassInBothEntryPoints) {
   for (bool accumulate : {false, true}) {
     Effect e;
     e.run(enginetest::noise(1000, 0.5f));  // some state to keep
-    e->bypass = 1;
-    e->inputLevel = 0.4f;
-    const BiquadState filter = e->filterL;
-    const ToneState tone = e->toneR;
-    const float sweep = e->sweepState;
-    const float peak = e->outPeakL;
+    e->setBypass(true);
+    e->wahEngine().meters().inputLevel = 0.4f;
+    const BiquadState filter = e->wahEngine().state().filterL;
+    const ToneState tone = e->wahEngine().state().toneR;
+    const float sweep = e->wahEngine().state().sweepState;
+    const float peak = e->wahEngine().meters().outPeakL;
     const Stereo in = enginetest::noise(300, 0.9f, 7);
     Stereo out(300, 0.25f);
     float* ins[2] = {const_cast<float*>(in.l.data()), const_cast<float*>(in.r.data())};
@@ -248,11 +253,11 @@ TEST(WahFilter, BypassInBothEntryPoints) {
       ASSERT_EQ(out.l[i], accumulate ? 0.25f + in.l[i] : in.l[i]);
       ASSERT_EQ(out.r[i], accumulate ? 0.25f + in.r[i] : in.r[i]);
     }
-    EXPECT_EQ(e->inputLevel, 0.0f);
-    EXPECT_EQ(std::memcmp(&filter, &e->filterL, sizeof filter), 0);
-    EXPECT_EQ(std::memcmp(&tone, &e->toneR, sizeof tone), 0);
-    EXPECT_EQ(e->sweepState, sweep);
-    EXPECT_EQ(e->outPeakL, peak);
+    EXPECT_EQ(e->wahEngine().meters().inputLevel, 0.0f);
+    EXPECT_EQ(std::memcmp(&filter, &e->wahEngine().state().filterL, sizeof filter), 0);
+    EXPECT_EQ(std::memcmp(&tone, &e->wahEngine().state().toneR, sizeof tone), 0);
+    EXPECT_EQ(e->wahEngine().state().sweepState, sweep);
+    EXPECT_EQ(e->wahEngine().meters().outPeakL, peak);
   }
 }
 
@@ -313,7 +318,7 @@ TEST(WahFilter, BlockSizeDoesNotChangeTheOutput) {
       const Stereo out = e.run(in, block);
       EXPECT_EQ(out.l, expected.l) << "mode " << mode << ", blocks of " << block;
       EXPECT_EQ(out.r, expected.r) << "mode " << mode << ", blocks of " << block;
-      EXPECT_EQ(e->sweepValue, first->sweepValue);
+      EXPECT_EQ(e->wahEngine().meters().sweepValue, first->wahEngine().meters().sweepValue);
     }
   }
 }
@@ -351,8 +356,8 @@ TEST(WahFilter, EngineMatchesTheStraightforwardChain) {
         diff = std::fmax(diff, std::fmax(std::fabs(out.l[i] - expected.l[i]),
                                          std::fabs(out.r[i] - expected.r[i])));
       EXPECT_LE(diff, tolerance * peak) << "mode " << mode << " at " << rate << " Hz";
-      EXPECT_NEAR(e->sweepValue, ref.sweepValue, 1e-6f);
-      EXPECT_NEAR(e->outPeakL, ref.peak[0], 1e-5f * peak);
+      EXPECT_NEAR(e->wahEngine().meters().sweepValue, ref.sweepValue, 1e-6f);
+      EXPECT_NEAR(e->wahEngine().meters().outPeakL, ref.peak[0], 1e-5f * peak);
     }
   }
 }
@@ -389,21 +394,21 @@ TEST(WahFilter, SampleRateChangeReachesTheAngleAtOnceAndTheToneStageAtPreparatio
   e.set(kParamWah, 0);
   e.suspend();
   silentBlock(e);
-  const float allpassAt44100 = e->allpassCoef;
+  const float allpassAt44100 = e->wahEngine().state().allpassCoef;
   float at48000[5];
   coefficientsAt(0, 48000.0f, at48000);
 
   e.record->dispatcher(e.record, effSetSampleRate, 0, 0, nullptr, 48000.0f);
   silentBlock(e);
-  EXPECT_FLOAT_EQ(e->coef[3], at48000[3]);
-  EXPECT_EQ(e->allpassCoef, allpassAt44100);
+  EXPECT_FLOAT_EQ(e->wahEngine().state().coef[3], at48000[3]);
+  EXPECT_EQ(e->wahEngine().state().allpassCoef, allpassAt44100);
 
   e.set(kParamWah, 0);  // any parameter change prepares again
   silentBlock(e);
   Effect fresh(48000.0f);
-  fresh->prepareCoefficients();
-  EXPECT_EQ(e->allpassCoef, fresh->allpassCoef);
-  EXPECT_EQ(e->lfoIncrement, 1.0f / 24000.0f);
+  fresh->wahEngine().prepareCoefficients();
+  EXPECT_EQ(e->wahEngine().state().allpassCoef, fresh->wahEngine().state().allpassCoef);
+  EXPECT_EQ(e->wahEngine().state().lfoIncrement, 1.0f / 24000.0f);
 }
 
 TEST(Meters, EditorFacingStateStartsSafe) {
@@ -413,11 +418,15 @@ TEST(Meters, EditorFacingStateStartsSafe) {
     EXPECT_EQ(e->undoSetup[i], kParams[i].defaultInt) << i;
   }
   EXPECT_EQ(e->undoParam, -2);
-  EXPECT_EQ(e->bypass, 0);
+  EXPECT_FALSE(e->isBypassed());
   EXPECT_EQ(e->currentSetup, 0);
-  EXPECT_EQ(e->clipHoldL + e->clipHoldR + e->clipShownL + e->clipShownR, 0);
-  EXPECT_EQ(e->outPeakL + e->outPeakR + e->inputLevel + e->sweepValue, 0.0f);
-  EXPECT_EQ(e->inputLevelReset, 0);
+  EXPECT_EQ(e->wahEngine().meters().clipHoldL + e->wahEngine().meters().clipHoldR + e->clipShownL +
+                e->clipShownR,
+            0);
+  EXPECT_EQ(e->wahEngine().meters().outPeakL + e->wahEngine().meters().outPeakR +
+                e->wahEngine().meters().inputLevel + e->wahEngine().meters().sweepValue,
+            0.0f);
+  EXPECT_EQ(e->wahEngine().meters().inputLevelReset, 0);
 }
 
 TEST(Meters, InputLevelIsTheBlocksLargestLeftMagnitude) {
@@ -426,34 +435,36 @@ TEST(Meters, InputLevelIsTheBlocksLargestLeftMagnitude) {
   loud.l[10] = -0.7f;
   loud.r[20] = 0.95f;  // the right channel does not count
   e.run(loud);
-  EXPECT_FLOAT_EQ(e->inputLevel, 0.7f);
+  EXPECT_FLOAT_EQ(e->wahEngine().meters().inputLevel, 0.7f);
 
   e.run(Stereo(64, 0.2f));
-  EXPECT_FLOAT_EQ(e->inputLevel, 0.7f);  // a quieter block keeps the level
-  e->inputLevelReset = 1;
+  EXPECT_FLOAT_EQ(e->wahEngine().meters().inputLevel, 0.7f);  // a quieter block keeps the level
+  e->wahEngine().meters().inputLevelReset = 1;
   e.run(Stereo(64, 0.2f));
-  EXPECT_FLOAT_EQ(e->inputLevel, 0.2f);  // unless the editor asked for a fresh one
-  EXPECT_EQ(e->inputLevelReset, 0);
+  EXPECT_FLOAT_EQ(e->wahEngine().meters().inputLevel,
+                  0.2f);  // unless the editor asked for a fresh one
+  EXPECT_EQ(e->wahEngine().meters().inputLevelReset, 0);
 
-  e->inputLevelReset = 1;
+  e->wahEngine().meters().inputLevelReset = 1;
   float* none[2] = {nullptr, nullptr};
   e.record->processReplacing(e.record, none, none, 0);
-  EXPECT_EQ(e->inputLevel, 0.0f);
+  EXPECT_EQ(e->wahEngine().meters().inputLevel, 0.0f);
 }
 
 TEST(Meters, EmptyAndNegativeBlocksWriteNothingButStillPrepare) {
   for (int32_t frames : {0, -1, -4096, std::numeric_limits<int32_t>::min()}) {
     Effect e;
-    e->inputLevel = 0.3f;
+    e->wahEngine().meters().inputLevel = 0.3f;
     e.set(kParamLowFreq, 500);
     std::vector<float> l(8, 9.0f), r(8, 9.0f);
     float* buffers[2] = {l.data(), r.data()};
     e.record->processReplacing(e.record, buffers, buffers, frames);
     e.record->process(e.record, buffers, buffers, frames);
     EXPECT_EQ(l, std::vector<float>(8, 9.0f)) << frames;
-    EXPECT_FALSE(e->coefficientsDirty) << frames;
-    EXPECT_EQ(e->lowFreq, 500.0f);
-    EXPECT_EQ(e->inputLevel, 0.3f);  // a level of 0 lowers nothing without a reset
+    EXPECT_FALSE(e->wahEngine().preparePending()) << frames;
+    EXPECT_EQ(e->wahEngine().state().lowFreq, 500.0f);
+    EXPECT_EQ(e->wahEngine().meters().inputLevel,
+              0.3f);  // a level of 0 lowers nothing without a reset
   }
 }
 
@@ -463,29 +474,30 @@ TEST(Sweep, AutoStartsAtWahAndWrapsToExactlyZero) {
   e.suspend();              // Auto, Wah 50: phase 0.25, h = 0.5 and rising
   Stereo one(1);
   e.run(one);
-  EXPECT_FLOAT_EQ(e->sweepValue, 0.5f);
+  EXPECT_FLOAT_EQ(e->wahEngine().meters().sweepValue, 0.5f);
   e.run(one);
-  EXPECT_GT(e->sweepValue, 0.5f);
+  EXPECT_GT(e->wahEngine().meters().sweepValue, 0.5f);
 
   e.set(kParamWah, 0);
   e.suspend();
   int wraps = 0;
   long lastWrap = 0;
-  float before = e->sweepState;
+  float before = e->wahEngine().state().sweepState;
   for (long i = 1; i <= 3 * 8820 + 10; ++i) {
     e.run(one, 1);
-    if (e->sweepState < before) {
-      EXPECT_EQ(e->sweepState, 0.0f) << i;
+    if (e->wahEngine().state().sweepState < before) {
+      EXPECT_EQ(e->wahEngine().state().sweepState, 0.0f) << i;
       if (wraps > 0) {
         EXPECT_NEAR(i - lastWrap, 8820, 1) << i;
       }
       lastWrap = i;
       ++wraps;
       e.run(one, 1);
-      EXPECT_EQ(e->sweepValue, 0.0f);  // the sample after the wrap sits at the Low end
+      EXPECT_EQ(e->wahEngine().meters().sweepValue,
+                0.0f);  // the sample after the wrap sits at the Low end
       ++i;
     }
-    before = e->sweepState;
+    before = e->wahEngine().state().sweepState;
   }
   EXPECT_EQ(wraps, 3);
 }
@@ -497,9 +509,9 @@ TEST(Sweep, ManualGlidesByOneThousandthPerSample) {
   e.suspend();
   e.set(kParamWah, 100);
   e.run(Stereo(1000), 100);
-  EXPECT_NEAR(e->sweepState, 1.0 - std::pow(0.999, 1000), 2e-5);
-  const float h = e->sweepState;
-  EXPECT_FLOAT_EQ(e->sweepValue, h * h * (3 - 2 * h));
+  EXPECT_NEAR(e->wahEngine().state().sweepState, 1.0 - std::pow(0.999, 1000), 2e-5);
+  const float h = e->wahEngine().state().sweepState;
+  EXPECT_FLOAT_EQ(e->wahEngine().meters().sweepValue, h * h * (3 - 2 * h));
 }
 
 TEST(Sweep, TriggeredEnvelopeIsLimitedAndSnapsShut) {
@@ -512,15 +524,16 @@ TEST(Sweep, TriggeredEnvelopeIsLimitedAndSnapsShut) {
   float highest = 0.0f;
   for (int i = 0; i < 4410; ++i) {
     e.run(Stereo(1, 0.9f), 1);
-    highest = std::fmax(highest, e->sweepState);
+    highest = std::fmax(highest, e->wahEngine().state().sweepState);
   }
   EXPECT_EQ(highest, 1.0f);
   float smallest = 1.0f;
   for (int i = 0; i < 4410; ++i) {
     e.run(Stereo(1), 1);
-    if (e->sweepState > 0.0f) smallest = std::fmin(smallest, e->sweepState);
+    if (e->wahEngine().state().sweepState > 0.0f)
+      smallest = std::fmin(smallest, e->wahEngine().state().sweepState);
   }
-  EXPECT_EQ(e->sweepState, 0.0f);
+  EXPECT_EQ(e->wahEngine().state().sweepState, 0.0f);
   EXPECT_GE(smallest, 1e-6f);
 
   Effect shut;
@@ -528,7 +541,7 @@ TEST(Sweep, TriggeredEnvelopeIsLimitedAndSnapsShut) {
   shut.set(kParamWah, 0);
   shut.suspend();
   shut.run(Stereo(4410, 0.9f));
-  EXPECT_EQ(shut->sweepValue, 0.0f);
+  EXPECT_EQ(shut->wahEngine().meters().sweepValue, 0.0f);
 }
 
 // Host values that have no meaning still give finite audio and a sweep within 0..1.
@@ -565,9 +578,9 @@ TEST(Guards, ValuesWithoutAMeaningKeepTheEngineFinite) {
     e.suspend();
     const Stereo out = e.run(in, 500);
     EXPECT_TRUE(enginetest::allFinite(out)) << c.what;
-    EXPECT_GE(e->sweepValue, 0.0f) << c.what;
-    EXPECT_LE(e->sweepValue, 1.0f) << c.what;
-    EXPECT_TRUE(std::isfinite(e->sweepState)) << c.what;
+    EXPECT_GE(e->wahEngine().meters().sweepValue, 0.0f) << c.what;
+    EXPECT_LE(e->wahEngine().meters().sweepValue, 1.0f) << c.what;
+    EXPECT_TRUE(std::isfinite(e->wahEngine().state().sweepState)) << c.what;
   }
 }
 
@@ -579,7 +592,7 @@ TEST(Guards, ThresholdOfNoAmplitude) {
     e.set(kParamWah, wah);
     e.suspend();
     e.run(enginetest::noise(2000, 0.1f));
-    EXPECT_EQ(e->sweepState, opens ? 1.0f : 0.0f) << wah;
+    EXPECT_EQ(e->wahEngine().state().sweepState, opens ? 1.0f : 0.0f) << wah;
   }
 }
 
@@ -613,13 +626,13 @@ TEST(Guards, NonFiniteInputDoesNotPoisonTheFilter) {
       e.run(in);
       const Stereo after = e.run(enginetest::noise(4096, 0.5f, 3));
       EXPECT_TRUE(enginetest::allFinite(after)) << "mode " << mode << ", input " << bad;
-      EXPECT_TRUE(std::isfinite(e->sweepState));
+      EXPECT_TRUE(std::isfinite(e->wahEngine().state().sweepState));
     }
   }
   // Finite input changes nothing about the memories.
   Effect plain;
   plain.run(enginetest::noise(512, 0.5f));
-  EXPECT_NE(plain->filterL.y1, 0.0f);
+  EXPECT_NE(plain->wahEngine().state().filterL.y1, 0.0f);
 }
 
 TEST(Guards, MissingBuffersAreIgnored) {

@@ -25,7 +25,7 @@ TEST(Realtime, ProcessingAllocatesNothing) {
       e.record->process(e.record, ins, outs, frames);
     }
   }
-  e->bypass = 1;
+  e->setBypass(true);
   e.record->processReplacing(e.record, ins, outs, 512);
   EXPECT_EQ(allocationCount(), before);
 }

@@ -104,12 +104,12 @@ TEST(ParameterDisplay, EdgeValues) {
 TEST(ParameterModel, OutOfRangeIndicesStoreNothingButMarkDirty) {
   WahwahEffect fx(nullptr);
   for (int index : {-1, 14, 1000, INT32_MIN}) {
-    fx.coefficientsDirty = false;
+    fx.wahEngine().prepareCoefficients();
     fx.setParameter(index, 0.3f);
-    EXPECT_TRUE(fx.coefficientsDirty);
-    fx.coefficientsDirty = false;
+    EXPECT_TRUE(fx.wahEngine().preparePending());
+    fx.wahEngine().prepareCoefficients();
     fx.setParameterInt(index, 7);
-    EXPECT_TRUE(fx.coefficientsDirty);
+    EXPECT_TRUE(fx.wahEngine().preparePending());
     EXPECT_EQ(fx.getParameter(index), 0.0f);
     EXPECT_EQ(fx.getParameterInt(index), 0);
   }

@@ -51,7 +51,7 @@ void uiStep(Instance& in, std::mt19937& rng, int step) {
       fx.setParameterInt(index, integer);
       break;
     case 3:
-      fx.bypass.store(fx.bypass.load(std::memory_order_relaxed) ^ 1, std::memory_order_relaxed);
+      fx.setBypass(!fx.isBypassed());
       break;
     case 4: {
       // A setup switch: the integers in use and the other setup change places.
@@ -73,14 +73,16 @@ void uiStep(Instance& in, std::mt19937& rng, int step) {
       break;
     case 6:
       // The editor's timer: meters read and cleared, clip indicators counted down.
-      (void)fx.inputLevel.load(std::memory_order_relaxed);
-      (void)fx.sweepValue.load(std::memory_order_relaxed);
-      fx.inputLevelReset.store(1, std::memory_order_relaxed);
-      fx.outPeakL.store(0.0f, std::memory_order_relaxed);
-      fx.outPeakR.store(0.0f, std::memory_order_relaxed);
-      if (fx.clipHoldL.load(std::memory_order_relaxed) > 1) fx.clipHoldL.fetch_sub(1);
-      if (fx.clipHoldR.load(std::memory_order_relaxed) > 1) fx.clipHoldR.fetch_sub(1);
-      fx.clipShownL.store(fx.clipHoldL.load(std::memory_order_relaxed) > 0,
+      (void)fx.wahEngine().meters().inputLevel.load(std::memory_order_relaxed);
+      (void)fx.wahEngine().meters().sweepValue.load(std::memory_order_relaxed);
+      fx.wahEngine().meters().inputLevelReset.store(1, std::memory_order_relaxed);
+      fx.wahEngine().meters().outPeakL.store(0.0f, std::memory_order_relaxed);
+      fx.wahEngine().meters().outPeakR.store(0.0f, std::memory_order_relaxed);
+      if (fx.wahEngine().meters().clipHoldL.load(std::memory_order_relaxed) > 1)
+        fx.wahEngine().meters().clipHoldL.fetch_sub(1);
+      if (fx.wahEngine().meters().clipHoldR.load(std::memory_order_relaxed) > 1)
+        fx.wahEngine().meters().clipHoldR.fetch_sub(1);
+      fx.clipShownL.store(fx.wahEngine().meters().clipHoldL.load(std::memory_order_relaxed) > 0,
                           std::memory_order_relaxed);
       break;
     case 7:
@@ -145,18 +147,21 @@ TEST(Threads, ProcessingWhileTheOtherSideChangesEverything) {
   for (int i = 0; i < kNumParams; ++i) {
     const float value = fx.paramValues[i].load();
     EXPECT_EQ(fx.programs[0]->values[i].load(), value) << i;
-    EXPECT_EQ(fx.paramInts[i].load(), normalizedToInt(i, value)) << i;
+    EXPECT_EQ(fx.getParameterInt(i), normalizedToInt(i, value)) << i;
   }
   // No parameter change was lost in the hand-over: the next block prepares from the final
   // integers, and the values it derives from them directly match.
-  fx.bypass.store(0);
+  fx.setBypass(false);
   std::vector<float> buf(kFrames, 0.25f);
   float* io[2] = {buf.data(), buf.data()};
   e->processReplacing(e, io, io, kFrames);
-  if (!fx.coefficientsDirty.load()) {
-    EXPECT_EQ(fx.lowFreq, static_cast<float>(fx.getParameterInt(kParamLowFreq)));
-    EXPECT_EQ(fx.highFreq, static_cast<float>(fx.getParameterInt(kParamHighFreq)));
-    EXPECT_FLOAT_EQ(fx.wetGain, static_cast<float>(fx.getParameterInt(kParamMix)) * 0.01f);
+  if (!fx.wahEngine().preparePending()) {
+    EXPECT_EQ(fx.wahEngine().state().lowFreq,
+              static_cast<float>(fx.getParameterInt(kParamLowFreq)));
+    EXPECT_EQ(fx.wahEngine().state().highFreq,
+              static_cast<float>(fx.getParameterInt(kParamHighFreq)));
+    EXPECT_FLOAT_EQ(fx.wahEngine().state().wetGain,
+                    static_cast<float>(fx.getParameterInt(kParamMix)) * 0.01f);
   }
   for (float v : buf) EXPECT_TRUE(std::isfinite(v));
 }

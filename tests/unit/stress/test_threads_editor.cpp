@@ -12,6 +12,7 @@
 
 #include "editor_core.h"
 #include "editor_tables.h"
+#include "wahwah_effect.h"
 
 namespace {
 
@@ -82,8 +83,7 @@ void editorStep(SilentEditor& editor, std::mt19937& rng, int step) {
 
 TEST(ThreadsEditor, EditorWorksWhileAudioRunsAndTheHostAutomates) {
   auto* fx = new WahwahEffect(host);
-  auto* editor = new SilentEditor(fx);
-  fx->setEditor(editor);  // the effect owns it from here
+  auto* editor = new SilentEditor(*fx);
   AEffect* e = fx->getAeffect();
   e->dispatcher(e, effMainsChanged, 0, 1, nullptr, 0.0f);
 
@@ -118,8 +118,9 @@ TEST(ThreadsEditor, EditorWorksWhileAudioRunsAndTheHostAutomates) {
   for (int i = 0; i < kNumParams; ++i) {
     const float value = fx->paramValues[i].load();
     EXPECT_EQ(fx->programs[0]->values[i].load(), value) << i;
-    EXPECT_EQ(fx->paramInts[i].load(), normalizedToInt(i, value)) << i;
+    EXPECT_EQ(fx->getParameterInt(i), normalizedToInt(i, value)) << i;
   }
+  delete editor;
   e->dispatcher(e, effClose, 0, 0, nullptr, 0.0f);
 }
 
