@@ -83,6 +83,10 @@ class EffectState {
   // The control whose run of changes the undo snapshot was taken before; -2 for none.
   int undoParam = -2;
   std::atomic<int> currentSetup{0};  // 0 = A, 1 = B
+  // Set by a binding whose host saves both setups with its project: the editor's first tick
+  // then keeps the other setup as it was restored, instead of starting it as a copy of the
+  // setup in use (what the VST 2 edition, which saves only the setup in use, does).
+  bool otherSetupSaved = false;
 
   // --- The effect's share of a saved state (user-interface thread) ----------------------------
   // Both setups, which one is in use, and bypass; the preset's bank and name stay with the
