@@ -1,10 +1,12 @@
 #include "controller_state.h"
 
+#include <new>
 #include <utility>
 
 #include "peer_messages.h"
 #include "vst3_parameters.h"
 #include "wahwah_controller.h"
+#include "editor_view.h"
 #include "effect_instance.h"
 
 namespace wahvst3 {
@@ -14,7 +16,10 @@ using vst3::ParamValue;
 
 ControllerState::ControllerState(WahwahController& owner, WahEngine& values,
                                  std::shared_ptr<EffectInstance> keep)
-    : EffectState(values), controller(owner), audio(std::move(keep)) {}
+    : EffectState(values), controller(owner), audio(std::move(keep)) {
+  // Both setups are in the saved states: what a project restored is kept.
+  otherSetupSaved = true;
+}
 
 void ControllerState::setParameterIntAutomated(int index, int value) {
   EffectState::setParameterInt(index, value);
@@ -64,12 +69,22 @@ void ControllerState::setBypassFromUser(bool on) {
 
 // --- The controller's side of the editor ---
 
+void WahwahController::dropEditor() {
+  editor.reset();
+  takeEditorSetups();
+  editorState.reset();
+}
+
 EffectState* WahwahController::acquireEditorState() {
+  // Made before the host connected us to the processor (or to another one since): made anew
+  // on the engine whose meters count.
+  if (editorState && editorStateUsers == 0 && editorState->sharedAudio() != audio) dropEditor();
   if (!editorState) {
     // A processor's engine already holds the values the host gave it; our own engine is
     // filled from what the host told us.
     WahEngine& engine = audio ? audio->wahEngine() : ownEngine;
-    editorState = std::make_unique<ControllerState>(*this, engine, audio);
+    editorState.reset(new (std::nothrow) ControllerState(*this, engine, audio));
+    if (!editorState) return nullptr;
     for (int i = 0; i < kNumParams; ++i) {
       if (!audio)
         editorState->showHostValue(i, intFromNormalized(static_cast<ParamID>(i), values[i]));
@@ -85,7 +100,6 @@ EffectState* WahwahController::acquireEditorState() {
 void WahwahController::releaseEditorState() {
   if (editorStateUsers == 0 || --editorStateUsers > 0) return;
   editorChangedSetups();
-  editorState.reset();
 }
 
 void WahwahController::editFromUser(ParamID id, int value) {

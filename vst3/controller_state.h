@@ -33,6 +33,7 @@ class ControllerState final : public EffectState {
 
   // What the host set: shown at the editor's next idle, never reported back.
   void showHostValue(int index, int value) { EffectState::setParameterInt(index, value); }
+  const std::shared_ptr<EffectInstance>& sharedAudio() const { return audio; }
   void showHostBypass(bool on) {
     EffectState::setBypass(on);
     postUpdate();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "controller_state.h"
+#include "editor_view.h"
 #include "peer_messages.h"
 #include "plug_view.h"
 #include "vst3_parameters.h"
@@ -18,7 +19,7 @@ WahwahController::WahwahController() {
   values[kBypassId] = 0.0;
 }
 
-WahwahController::~WahwahController() = default;
+WahwahController::~WahwahController() { dropEditor(); }
 
 tresult WahwahController::queryInterface(const TUID iid, void** obj) {
   if (!obj) return kInvalidArgument;
@@ -49,6 +50,7 @@ tresult WahwahController::initialize(FUnknown* context) {
 }
 
 tresult WahwahController::terminate() {
+  if (editorStateUsers == 0) dropEditor();
   setComponentHandler(nullptr);
   peer.drop();
   audio.reset();

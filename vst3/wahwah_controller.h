@@ -13,6 +13,7 @@
 
 class EffectInstance;
 class EffectState;
+class EditorView;
 
 namespace wahvst3 {
 
@@ -53,10 +54,13 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   vst3::tresult VST3_CALL notify(vst3::IMessage* message) override;
 
   // The editor's side (user-interface thread; defined with ControllerState).
-  // The state the editor works on, made for the first open view and kept until the last one
-  // lets it go; null when out of memory.
+  // The state the editor works on, made for the first open view and kept with the controller
+  // (so that a reopened editor shows what it showed, the preset it applied among it); while a
+  // view holds it, it stays as it is.
   EffectState* acquireEditorState();
   void releaseEditorState();
+  // The editor window of that state, made by the first view that opens it (one at a time).
+  std::unique_ptr<EditorView>& editorWindow() { return editor; }
   // A change of the user's: the controller's value, and the host told inside the open gesture of
   // the parameter or in one of its own.
   void editFromUser(vst3::ParamID id, int value);
@@ -71,6 +75,7 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   bool adopt(vst3::IBStream* stream);
   // The setups of the open editor into `rest`; true when they differ from what it held.
   bool takeEditorSetups();
+  void dropEditor();
 
   RefCount refs;
   vst3::ParamValue values[kParamCount];
@@ -87,6 +92,7 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   // Holds the editor's values where no processor's engine is shared.
   WahEngine ownEngine;
   std::unique_ptr<ControllerState> editorState;
+  std::unique_ptr<EditorView> editor;  // after the state it works on, so it goes first
   int editorStateUsers = 0;
 };
 

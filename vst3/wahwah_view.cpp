@@ -46,19 +46,21 @@ class WahwahView final : public IPlugView {
     if (isPlatformTypeSupported(type) != kResultTrue || editor) return kResultFalse;
     EffectState* state = controller.acquireEditorState();
     if (!state) return kOutOfMemory;
-    editor.reset(createEditorView(*state, EditorIdle::OnTimer));
-    if (!editor || !editor->open(parent) || !editor->windowHandle()) {
-      editor.reset();
+    std::unique_ptr<EditorView>& window = controller.editorWindow();
+    if (!window) window.reset(createEditorView(*state, EditorIdle::OnTimer));
+    // One editor per state: while another view of this controller shows it, this one cannot.
+    if (!window || window->windowHandle() || !window->open(parent) || !window->windowHandle()) {
       controller.releaseEditorState();
-      return kResultFalse;
+      return window ? kResultFalse : kOutOfMemory;
     }
+    editor = window.get();
     return kResultOk;
   }
 
   tresult VST3_CALL removed() override {
     if (!editor) return kResultFalse;
     editor->close();
-    editor.reset();
+    editor = nullptr;
     controller.releaseEditorState();
     return kResultOk;
   }
@@ -104,7 +106,7 @@ class WahwahView final : public IPlugView {
   RefCount refs;
   WahwahController& controller;
   IPlugFrame* frame = nullptr;
-  std::unique_ptr<EditorView> editor;
+  EditorView* editor = nullptr;  // the controller's, while attached here
 };
 
 }  // namespace

@@ -299,6 +299,21 @@ TEST_F(Vst3View, AFixedHwndViewShowingTheSkin) {
   EXPECT_EQ(v->attached(vh->frame, "HWND"), kResultOk);
   EXPECT_NE(vh->editorWindow(), nullptr);
 
+  // A second view of the same controller cannot show the editor while this one does.
+  IPlugView* second = vh->instance.controller->createView(kEditorViewName);
+  ASSERT_NE(second, nullptr);
+  HWND otherFrame = makeFrame(428, 330);
+  EXPECT_EQ(second->attached(otherFrame, "HWND"), kResultFalse);
+  EXPECT_EQ(GetWindow(otherFrame, GW_CHILD), nullptr);
+  EXPECT_EQ(v->removed(), kResultOk);
+  EXPECT_EQ(second->attached(otherFrame, "HWND"), kResultOk);
+  EXPECT_NE(GetWindow(otherFrame, GW_CHILD), nullptr);
+  EXPECT_EQ(second->release(), 0u);  // released attached: removes itself
+  pumpMessages();
+  EXPECT_EQ(GetWindow(otherFrame, GW_CHILD), nullptr);
+  DestroyWindow(otherFrame);
+  EXPECT_EQ(v->attached(vh->frame, "HWND"), kResultOk);
+
   // Only the editor view is offered.
   for (const char* name : {"", "Editor", "other"})
     EXPECT_EQ(vh->instance.controller->createView(name), nullptr) << name;
@@ -471,6 +486,37 @@ TEST_F(Vst3View, SetupsReachBothSavedStates) {
   EXPECT_EQ(textOf(ctl(kIdWahBox)), "80");
   EXPECT_EQ(vh->instance.controller->getParamNormalized(kWah), vh->normalized(kWah, 80));
   EXPECT_FALSE(handler.edits.empty());
+}
+
+// A project's Setup B comes back with it: opening the editor keeps it (the VST 2 edition, which
+// saves no Setup B, starts it as a copy of A).
+TEST_F(Vst3View, ARestoredSetupBSurvivesTheEditorsOpening) {
+  ComponentHandler h;
+  {
+    ViewHost restored(*module, host, h);
+    PluginStateData saved;
+    saved.params[kWah] = 20;
+    saved.otherSetup[kWah] = 77;
+    const std::vector<uint8_t> bytes = writePluginState(saved);
+    MemoryStream component(bytes), controller(bytes);
+    ASSERT_EQ(restored.instance.component->setState(&component), kResultOk);
+    ASSERT_EQ(restored.instance.controller->setComponentState(&controller), kResultOk);
+    ASSERT_TRUE(restored.open());
+    restored.tick();
+    restored.tick();
+    EXPECT_EQ(textOf(restored.ctl(kIdWahBox)), "20");
+    for (const PluginStateData& s : {restored.componentState(), restored.controllerState()})
+      EXPECT_EQ(s.otherSetup[kWah], 77);
+    click(restored.ctl(kIdSetup));
+    EXPECT_EQ(textOf(restored.ctl(kIdWahBox)), "77");
+    // Closed and opened again: still the same editor, Setup B in use.
+    restored.close();
+    ASSERT_TRUE(restored.open());
+    restored.tick();
+    EXPECT_EQ(textOf(restored.ctl(kIdSetup)), "Setup B");
+    EXPECT_EQ(textOf(restored.ctl(kIdWahBox)), "77");
+  }
+  EXPECT_EQ(h.references(), 1);
 }
 
 TEST_F(Vst3View, HelpIsLookedForBesideTheModule) {
