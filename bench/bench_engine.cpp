@@ -17,7 +17,6 @@
 #include "recursion_floor.h"
 #include "reference_wah.h"
 #include "wah_engine.h"
-#include "wahwah_effect.h"
 
 namespace {
 
@@ -25,10 +24,6 @@ constexpr int kLargeBlock = 512;
 constexpr int kSmallBlock = 16;
 constexpr float kRate = 44100.0f;
 const char* const kModeLabels[3] = {"Manual", "Auto", "Triggered"};
-
-intptr_t VST_CALL host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-  return opcode == audioMasterVersion ? 2400 : 0;
-}
 
 const StereoSignal& signal() {
   static const StereoSignal s = pluckedChords(kRate, 4.0);
@@ -42,18 +37,15 @@ int movingWah(long block) {
 }
 
 struct Effect {
-  AEffect* record = createWahwahInstance(host);
-  WahwahEffect& fx = *static_cast<WahwahEffect*>(record->object);
+  WahEngine fx;
   bool moving;
   Effect(int mode, bool movingWah) : moving(movingWah && mode == kModeManual) {
-    fx.setSampleRate(kRate);
-    fx.setParameterInt(kParamMode, mode);
-    fx.suspend();
+    fx.setParameter(kParamMode, mode);
+    fx.prepare(kRate, kLargeBlock);
   }
-  ~Effect() { record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f); }
   void block(long n, float* const* in, float** out, int frames) {
-    if (moving) fx.setParameterInt(kParamWah, movingWah(n));
-    fx.processReplacing(const_cast<float**>(in), out, frames);
+    if (moving) fx.setParameter(kParamWah, movingWah(n));
+    fx.process(in, out, frames);
   }
 };
 

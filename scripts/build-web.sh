@@ -17,8 +17,8 @@ fi
 # Debian's emscripten ships its system libraries prebuilt, in a frozen cache under /usr/share:
 # nothing is built into a cache or fetched, and no user needs write access there.
 sources=(
-  effect/audio_effect.cpp effect/parameters.cpp effect/wahwah_effect.cpp effect/wahwah_process.cpp
-  effect/no_editor.cpp editor/editor_text.cpp presets/data_string.cpp presets/text_util.cpp
+  effect/parameters.cpp effect/wah_engine.cpp effect/wahwah_process.cpp
+  editor/editor_text.cpp presets/data_string.cpp presets/text_util.cpp
   tools/render/demo_signal.cpp web/wahwah_wasm.cpp
 )
 # SIMD128 carries the engine's four-lane vectors. WebAssembly has no fused multiply-add and its

@@ -14,8 +14,7 @@ ERect gEditorRect = {0, 0, static_cast<int16_t>(EditorView::kHeight),
 
 class Vst2Editor final : public AEffEditor {
  public:
-  Vst2Editor(WahwahEffect* effect, EditorView* editorView)
-      : AEffEditor(effect), state(*effect), view(editorView) {}
+  Vst2Editor(WahwahEffect* effect, EditorView* editorView) : AEffEditor(effect), view(editorView) {}
   ~Vst2Editor() override { delete view; }
 
   bool getRect(ERect** rect) override {
@@ -31,11 +30,10 @@ class Vst2Editor final : public AEffEditor {
     view->close();
     systemWindow = nullptr;
   }
+  // Host changes raise the state's update flag themselves; idle shows them.
   void idle() override { view->idle(); }
-  void postUpdate() override { state.postUpdate(); }
 
  private:
-  EffectState& state;
   EditorView* view;
 };
 

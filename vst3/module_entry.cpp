@@ -4,16 +4,7 @@
 #include "wahwah_factory.h"
 
 #ifdef _WIN32
-#include <windows.h>
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    setPluginModuleHandle(instance);
-    DisableThreadLibraryCalls(instance);
-  }
-  return TRUE;
-}
-
+// The module handle comes from the DllMain all editions share (resources/module_main.cpp).
 // Exported by the generated .def under their plain names (32-bit mingw decorates stdcall ones).
 extern "C" vst3::IPluginFactory* VST3_CALL GetPluginFactory() { return wahvst3::pluginFactory(); }
 extern "C" bool InitDll() { return true; }

@@ -1,7 +1,6 @@
-// The engine as the web page sees it: plain C functions over the plug-in object, the same one
-// the renderer drives (created through the entry point, set up by effSetSampleRate and
-// effMainsChanged, processed by processReplacing). Audio moves through buffers inside the
-// module's memory, so the page copies samples in and out and passes no pointers of its own.
+// The engine as the web page sees it: plain C functions over the same WahEngine every edition and
+// the renderer run. Audio moves through buffers inside the module's memory, so the page copies
+// samples in and out and passes no pointers of its own.
 #include <cstdint>
 #include <cstring>
 #include <new>
@@ -9,7 +8,7 @@
 #include "demo_signal.h"
 #include "editor_tables.h"
 #include "editor_text.h"
-#include "wahwah_effect.h"
+#include "wah_engine.h"
 
 // Kept and exported by the linker (emscripten exports what is marked used).
 #define WAH_EXPORT extern "C" __attribute__((used))
@@ -19,16 +18,10 @@ namespace {
 // The largest block one call processes: the renderer's default block.
 constexpr int kMaxFrames = 512;
 
-intptr_t VST_CALL host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-  return opcode == audioMasterVersion ? 2400 : 0;
-}
-
 struct WebEffect {
-  AEffect* record;
+  WahEngine fx;
   float in[2][kMaxFrames];
   float out[2][kMaxFrames];
-
-  WahwahEffect& fx() { return *static_cast<WahwahEffect*>(record->object); }
 };
 
 // A text handed to the page; valid until the next call that returns one.
@@ -46,44 +39,28 @@ const RefreshGroup* groupOf(int index) {
 
 // A new effect at `rate` with the default program; null when it cannot be made.
 WAH_EXPORT WebEffect* wah_create(float rate) {
-  AEffect* record = createWahwahInstance(host);
-  if (!record) return nullptr;
   WebEffect* e = new (std::nothrow) WebEffect;
-  if (!e) {
-    record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
-    return nullptr;
-  }
-  e->record = record;
-  record->dispatcher(record, effSetSampleRate, 0, 0, nullptr, rate);
-  record->dispatcher(record, effMainsChanged, 0, 0, nullptr, 0.0f);
+  if (!e) return nullptr;
+  e->fx.prepare(rate, kMaxFrames);
   return e;
 }
 
-WAH_EXPORT void wah_destroy(WebEffect* e) {
-  if (!e) return;
-  e->record->dispatcher(e->record, effClose, 0, 0, nullptr, 0.0f);
-  delete e;
-}
+WAH_EXPORT void wah_destroy(WebEffect* e) { delete e; }
 
-WAH_EXPORT void wah_set_sample_rate(WebEffect* e, float rate) {
-  e->record->dispatcher(e->record, effSetSampleRate, 0, 0, nullptr, rate);
-}
+// As a VST 2 host's new rate: the values derived from the old one stay until the next change.
+WAH_EXPORT void wah_set_sample_rate(WebEffect* e, float rate) { e->fx.setSampleRate(rate); }
 
 // Starts the sound afresh (filters, sweep, meters), as a host does when it switches the
 // effect off and on; the renderer does it once after its settings.
-WAH_EXPORT void wah_reset(WebEffect* e) {
-  e->record->dispatcher(e->record, effMainsChanged, 0, 0, nullptr, 0.0f);
-}
+WAH_EXPORT void wah_reset(WebEffect* e) { e->fx.reset(); }
 
 WAH_EXPORT void wah_set_int(WebEffect* e, int index, int value) {
-  e->fx().setParameterInt(index, value);
+  e->fx.setParameter(index, value);
 }
 
-WAH_EXPORT int wah_get_int(WebEffect* e, int index) { return e->fx().getParameterInt(index); }
+WAH_EXPORT int wah_get_int(WebEffect* e, int index) { return e->fx.parameter(index); }
 
-WAH_EXPORT void wah_set_bypass(WebEffect* e, int on) {
-  e->fx().bypass.store(on ? 1 : 0, std::memory_order_relaxed);
-}
+WAH_EXPORT void wah_set_bypass(WebEffect* e, int on) { e->fx.setBypass(on != 0); }
 
 WAH_EXPORT float* wah_input(WebEffect* e, int channel) { return e->in[channel & 1]; }
 WAH_EXPORT float* wah_output(WebEffect* e, int channel) { return e->out[channel & 1]; }
@@ -93,19 +70,21 @@ WAH_EXPORT int wah_max_frames() { return kMaxFrames; }
 WAH_EXPORT void wah_process(WebEffect* e, int frames) {
   if (frames < 0) frames = 0;
   if (frames > kMaxFrames) frames = kMaxFrames;
-  float* ins[2] = {e->in[0], e->in[1]};
+  const float* ins[2] = {e->in[0], e->in[1]};
   float* outs[2] = {e->out[0], e->out[1]};
-  e->record->processReplacing(e->record, ins, outs, frames);
+  e->fx.process(ins, outs, frames);
 }
 
 // The shaped sweep position of the last sample: 0 at the Low setting, 1 at the High one.
 WAH_EXPORT float wah_sweep(WebEffect* e) {
-  return e->fx().sweepValue.load(std::memory_order_relaxed);
+  return e->fx.meters().sweepValue.load(std::memory_order_relaxed);
 }
 
 // The band-pass coefficients of the last sample: b0, b1, b2 and the two feedback factors of
 // y[n] = b0 x[n] + b1 x[n-1] + b2 x[n-2] + fb1 y[n-1] + fb2 y[n-2].
-WAH_EXPORT float wah_coef(WebEffect* e, int k) { return k >= 0 && k < 5 ? e->fx().coef[k] : 0.0f; }
+WAH_EXPORT float wah_coef(WebEffect* e, int k) {
+  return k >= 0 && k < 5 ? e->fx.state().coef[k] : 0.0f;
+}
 
 // --- The parameters as the panel shows them. ---
 

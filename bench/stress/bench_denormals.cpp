@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "wahwah_effect.h"
+#include "wah_engine.h"
 
 namespace {
 
@@ -22,10 +22,6 @@ const char* const kModeLabels[3] = {"Manual", "Auto", "Triggered"};
 enum class Input { Noise, SilenceAfterBurst, Tiny };
 const char* const kInputLabels[3] = {"Noise", "SilenceAfterBurst", "Tiny"};
 
-intptr_t VST_CALL host(AEffect*, int32_t opcode, int32_t, intptr_t, void*, float) {
-  return opcode == audioMasterVersion ? 2400 : 0;
-}
-
 std::vector<float> noise(size_t frames, uint32_t seed, float level) {
   std::mt19937 rng(seed);
   std::uniform_real_distribution<float> unit(-level, level);
@@ -35,14 +31,13 @@ std::vector<float> noise(size_t frames, uint32_t seed, float level) {
 }
 
 void run(benchmark::State& state, int mode, Input input) {
-  AEffect* record = createWahwahInstance(host);
-  auto& fx = *static_cast<WahwahEffect*>(record->object);
-  fx.setSampleRate(kRate);
-  fx.setParameterInt(kParamMode, mode);
+  WahEngine fx;
+  fx.prepare(kRate, kBlock);
+  fx.setParameter(kParamMode, mode);
   // Full output level and resonance: the longest ringing a burst can leave behind.
-  fx.setParameterInt(kParamOutput, 360);
-  fx.setParameterInt(kParamLowQ, 100);
-  fx.setParameterInt(kParamHighQ, 100);
+  fx.setParameter(kParamOutput, 360);
+  fx.setParameter(kParamLowQ, 100);
+  fx.setParameter(kParamHighQ, 100);
 
   const size_t frames = static_cast<size_t>(kBlocks) * kBlock;
   const std::vector<float> burstL = noise(kBlock * 64, 1, 1.0f),
@@ -66,22 +61,20 @@ void run(benchmark::State& state, int mode, Input input) {
   float* out[2] = {outL.data(), outR.data()};
   for (auto _ : state) {
     state.PauseTiming();
-    fx.suspend();
+    fx.reset();
     for (size_t at = 0; at < burstL.size(); at += kBlock) {
-      float* in[2] = {const_cast<float*>(burstL.data()) + at,
-                      const_cast<float*>(burstR.data()) + at};
-      fx.processReplacing(in, out, kBlock);
+      const float* in[2] = {burstL.data() + at, burstR.data() + at};
+      fx.process(in, out, kBlock);
     }
     state.ResumeTiming();
     for (size_t at = 0; at < frames; at += kBlock) {
-      float* in[2] = {inL.data() + at, inR.data() + at};
-      fx.processReplacing(in, out, kBlock);
+      const float* in[2] = {inL.data() + at, inR.data() + at};
+      fx.process(in, out, kBlock);
       benchmark::DoNotOptimize(outL.data());
       benchmark::DoNotOptimize(outR.data());
     }
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(frames));
-  record->dispatcher(record, effClose, 0, 0, nullptr, 0.0f);
 }
 
 class Collector : public benchmark::ConsoleReporter {

@@ -25,8 +25,6 @@ class AEffEditor {
   }
   virtual void close() { systemWindow = nullptr; }
   virtual void idle() {}
-  // Called after every parameter change; may come from any thread, including the audio thread.
-  virtual void postUpdate() {}
 
  protected:
   AudioEffect* effect;

@@ -1,19 +1,8 @@
 // The exported entry point. Hosts look up "VSTPluginMain" first and fall back to "main"; both
 // names lead to this one function.
-#include "plugin_module.h"
 #include "wahwah_effect.h"
 
 #ifdef _WIN32
-#include <windows.h>
-
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
-  if (reason == DLL_PROCESS_ATTACH) {
-    setPluginModuleHandle(instance);
-    DisableThreadLibraryCalls(instance);
-  }
-  return TRUE;
-}
-
 // Exported by kvWahwahVST.def as both VSTPluginMain and main.
 extern "C" AEffect* VST_CALL VSTPluginMain(audioMasterCallback audioMaster) {
   return createWahwahInstance(audioMaster);
