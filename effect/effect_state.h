@@ -71,8 +71,10 @@ class EffectState {
   bool takeUpdate() { return updateFlag.exchange(false, std::memory_order_relaxed); }
 
   // --- Meters and sweep ------------------------------------------------------------------------
-  WahMeters& meters() { return engine.meters(); }
-  const WahMeters& meters() const { return engine.meters(); }
+  // The engine's own, unless the binding's audio runs in another engine than the one holding
+  // the editor's values (VST 3's controller, whose processor is a separate object).
+  virtual WahMeters& meters() { return engine.meters(); }
+  virtual const WahMeters& meters() const { return engine.meters(); }
   // The lamps as the editor last drew them (user-interface thread): a reopened editor shows them
   // so.
   std::atomic<int> clipShownL{0}, clipShownR{0};
