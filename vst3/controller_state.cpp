@@ -1,7 +1,6 @@
 #include "controller_state.h"
 
 #include <new>
-#include <utility>
 
 #include "peer_messages.h"
 #include "vst3_parameters.h"
@@ -14,9 +13,8 @@ namespace wahvst3 {
 using vst3::ParamID;
 using vst3::ParamValue;
 
-ControllerState::ControllerState(WahwahController& owner, WahEngine& values,
-                                 std::shared_ptr<EffectInstance> keep)
-    : EffectState(values), controller(owner), audio(std::move(keep)) {
+ControllerState::ControllerState(WahwahController& owner, WahEngine& values)
+    : EffectState(values), controller(owner) {
   // Both setups are in the saved states: what a project restored is kept.
   otherSetupSaved = true;
 }
@@ -62,6 +60,18 @@ void ControllerState::endEditGroup() {
   controller.editorChangedSetups();
 }
 
+// Asked again at every use: the host may connect us to the processor, or part us from it, while
+// the editor is open (our own engine's meters then rest).
+WahMeters& ControllerState::meters() {
+  EffectInstance* processor = controller.processorEffect();
+  return processor ? processor->wahEngine().meters() : EffectState::meters();
+}
+
+const WahMeters& ControllerState::meters() const {
+  const EffectInstance* processor = controller.processorEffect();
+  return processor ? processor->wahEngine().meters() : EffectState::meters();
+}
+
 void ControllerState::setBypassFromUser(bool on) {
   EffectState::setBypass(on);
   controller.editFromUser(kBypassId, on ? 1 : 0);
@@ -76,21 +86,14 @@ void WahwahController::dropEditor() {
 }
 
 EffectState* WahwahController::acquireEditorState() {
-  // Made before the host connected us to the processor (or to another one since): made anew
-  // on the engine whose meters count.
-  if (editorState && editorStateUsers == 0 && editorState->sharedAudio() != audio) dropEditor();
   if (!editorState) {
-    // A processor's engine already holds the values the host gave it; our own engine is
-    // filled from what the host told us.
-    WahEngine& engine = audio ? audio->wahEngine() : ownEngine;
-    editorState.reset(new (std::nothrow) ControllerState(*this, engine, audio));
+    editorState.reset(new (std::nothrow) ControllerState(*this, ownEngine));
     if (!editorState) return nullptr;
     for (int i = 0; i < kNumParams; ++i) {
-      if (!audio)
-        editorState->showHostValue(i, intFromNormalized(static_cast<ParamID>(i), values[i]));
+      editorState->showHostValue(i, intFromNormalized(static_cast<ParamID>(i), values[i]));
       editorState->otherSetup[i] = rest.otherSetup[i];
     }
-    if (!audio) editorState->showHostBypass(intFromNormalized(kBypassId, values[kBypassId]) == 1);
+    editorState->showHostBypass(intFromNormalized(kBypassId, values[kBypassId]) == 1);
     editorState->currentSetup.store(rest.currentSetup, std::memory_order_relaxed);
   }
   ++editorStateUsers;

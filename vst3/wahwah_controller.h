@@ -61,6 +61,8 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   void releaseEditorState();
   // The editor window of that state, made by the first view that opens it (one at a time).
   std::unique_ptr<EditorView>& editorWindow() { return editor; }
+  // The processor's effect while the host has us connected to it in this process, else null.
+  EffectInstance* processorEffect() const { return audio.get(); }
   // A change of the user's: the controller's value, and the host told inside the open gesture of
   // the parameter or in one of its own.
   void editFromUser(vst3::ParamID id, int value);
@@ -89,7 +91,7 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   bool initialized = false;
 
   EditGestures edits;
-  // Holds the editor's values where no processor's engine is shared.
+  // Holds the editor's values; never processes.
   WahEngine ownEngine;
   std::unique_ptr<ControllerState> editorState;
   std::unique_ptr<EditorView> editor;  // after the state it works on, so it goes first

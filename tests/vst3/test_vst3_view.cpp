@@ -422,6 +422,10 @@ TEST_F(Vst3View, HostChangesReachTheControlsAndAreNotEchoed) {
   vh->tick();
   EXPECT_EQ(textOf(ctl(kIdWahBox)), "80");
   EXPECT_EQ(textOf(ctl(kIdMode)), "Manual");
+  // The processor hears of values from the host alone, at the samples the host gives them:
+  // the controller's copy, shown by the editor, never reaches the audio on its own.
+  EXPECT_EQ(vh->componentState().params[kWah], 50);
+  EXPECT_FALSE(vh->componentState().bypass);
   EXPECT_TRUE(IsWindowEnabled(ctl(kIdWahSlider)));  // Manual mode's slider
   pumpMessages();
   EXPECT_EQ(testhost::captureScreen(bypass).pixels, latched.pixels);
