@@ -2,11 +2,11 @@
 
 #include <new>
 
+#include "editor_view.h"
+#include "effect_instance.h"
 #include "peer_messages.h"
 #include "vst3_parameters.h"
 #include "wahwah_controller.h"
-#include "editor_view.h"
-#include "effect_instance.h"
 
 namespace wahvst3 {
 
@@ -31,8 +31,8 @@ void ControllerState::parametersReplaced() {
   bool moved[kNumParams] = {};
   int count = 0;
   for (int i = 0; i < kNumParams; ++i) {
-    moved[i] = controller.getParamNormalized(static_cast<ParamID>(i)) !=
-               normalizedFromInt(static_cast<ParamID>(i), getParameterInt(i));
+    const ParamID id = static_cast<ParamID>(i);
+    moved[i] = intFromNormalized(id, controller.getParamNormalized(id)) != getParameterInt(i);
     count += moved[i] ? 1 : 0;
   }
   if (count > 0) {
@@ -125,12 +125,7 @@ bool WahwahController::takeEditorSetups() {
 }
 
 void WahwahController::editorChangedSetups() {
-  if (!takeEditorSetups()) return;
-  PluginStateData data = rest;
-  for (int32_t i = 0; i < kNumParams; ++i)
-    data.params[i] = intFromNormalized(static_cast<ParamID>(i), values[i]);
-  data.bypass = intFromNormalized(kBypassId, values[kBypassId]) == 1;
-  sendState(peer.get(), host.get(), data);
+  if (takeEditorSetups()) sendState(peer.get(), host.get(), savedState());
 }
 
 }  // namespace wahvst3

@@ -1,6 +1,7 @@
 // What the processor and the controller of one instance tell each other through the host's
-// connection: the controller's setups and preset for the processor's saved state, and the
-// audio side's effect for the editor's meters.
+// connection: the controller's setups and preset for the processor's saved state (sent when the
+// editor changed them, and asked for by the processor before it gives its state), and the audio
+// side's effect for the editor's meters.
 //
 // Meters change every block on the audio thread, and messages may only be sent from the
 // user-interface thread, so the meters do not travel as messages. Both objects live in one
@@ -22,6 +23,7 @@ namespace wahvst3 {
 inline constexpr const char* kMsgAudioOffer = "kvWahwah.audio";
 inline constexpr const char* kMsgAudioWanted = "kvWahwah.audio?";
 inline constexpr const char* kMsgSetups = "kvWahwah.setups";
+inline constexpr const char* kMsgSetupsWanted = "kvWahwah.setups?";
 
 // A message made by the host (as the interface asks) or, from a host that makes none, by us.
 // Null only when memory runs out.

@@ -4,10 +4,10 @@
 
 #include "controller_state.h"
 #include "editor_view.h"
+#include "effect_instance.h"
 #include "peer_messages.h"
 #include "plug_view.h"
 #include "vst3_parameters.h"
-#include "effect_instance.h"
 
 namespace wahvst3 {
 
@@ -59,6 +59,14 @@ tresult WahwahController::terminate() {
   return kResultOk;
 }
 
+PluginStateData WahwahController::savedState() const {
+  PluginStateData data = rest;
+  for (int32_t i = 0; i < kNumParams; ++i)
+    data.params[i] = intFromNormalized(static_cast<ParamID>(i), values[i]);
+  data.bypass = intFromNormalized(kBypassId, values[kBypassId]) == 1;
+  return data;
+}
+
 bool WahwahController::adopt(IBStream* stream) {
   const std::vector<uint8_t> bytes = readPluginStateBytes(stream);
   PluginStateData data;
@@ -95,11 +103,7 @@ tresult WahwahController::setState(IBStream* state) {
 tresult WahwahController::getState(IBStream* state) {
   if (!state) return kInvalidArgument;
   takeEditorSetups();
-  PluginStateData data = rest;
-  for (int32_t i = 0; i < kNumParams; ++i)
-    data.params[i] = intFromNormalized(static_cast<ParamID>(i), values[i]);
-  data.bypass = intFromNormalized(kBypassId, values[kBypassId]) == 1;
-  const std::vector<uint8_t> bytes = writePluginState(data);
+  const std::vector<uint8_t> bytes = writePluginState(savedState());
   return writeAll(state, bytes.data(), bytes.size()) ? kResultOk : kResultFalse;
 }
 
@@ -176,6 +180,12 @@ tresult WahwahController::disconnect(IConnectionPoint* other) {
 
 tresult WahwahController::notify(IMessage* message) {
   if (!message) return kInvalidArgument;
+  // Only what the editor changed since we last told: a state the host gave the processor alone
+  // stays as it is.
+  if (isMessage(message, kMsgSetupsWanted)) {
+    editorChangedSetups();
+    return kResultOk;
+  }
   if (!isMessage(message, kMsgAudioOffer)) return kResultFalse;
   audio = acceptAudio(message);
   return audio ? kResultOk : kResultFalse;

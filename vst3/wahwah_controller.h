@@ -77,6 +77,8 @@ class WahwahController final : public vst3::IEditController, public vst3::IConne
   bool adopt(vst3::IBStream* stream);
   // The setups of the open editor into `rest`; true when they differ from what it held.
   bool takeEditorSetups();
+  // What getState writes: the parameters and bypass as the host has them, and the rest.
+  PluginStateData savedState() const;
   void dropEditor();
 
   RefCount refs;

@@ -138,6 +138,9 @@ tresult WahwahProcessor::setState(IBStream* state) {
 
 tresult WahwahProcessor::getState(IBStream* state) {
   if (!state) return kInvalidArgument;
+  // The editor may have copied a setup since it last told us; a connected controller answers
+  // at once (through a host that queues messages, with the next state).
+  sendSignal(peer.get(), host.get(), kMsgSetupsWanted);
   PluginStateData data;
   engine.capture(data);
   const std::vector<uint8_t> bytes = writePluginState(data);

@@ -483,6 +483,15 @@ TEST_F(Vst3View, SetupsReachBothSavedStates) {
     if (e.call == Call::Perform && e.id == kWah) wahReported = e.value == vh->normalized(kWah, 80);
   EXPECT_TRUE(wahReported);
   EXPECT_EQ(vh->componentState().currentSetup, 0);
+  // Copied with the setup menu (which tells nothing to anyone): still in the processor's state.
+  testhost::activate(vh->frame);
+  {
+    testhost::ModalUi ui;
+    ui.menu({"Copy to B"});
+    click(ctl(kIdSetupMenu));
+    ASSERT_TRUE(ui.waitDone(2000)) << ui.report();
+  }
+  EXPECT_EQ(vh->componentState().otherSetup[kWah], 80);
   // Undo, too, changes what the host plays: it is told.
   type(ctl(kIdWahBox), "60");
   handler.edits.clear();
