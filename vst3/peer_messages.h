@@ -1,5 +1,5 @@
 // What the processor and the controller of one instance tell each other through the host's
-// connection: the controller's setups and preset for the processor's saved state (sent when the
+// connection: the controller's setups for the processor's saved state (sent when the
 // editor changed them, and asked for by the processor before it gives its state), and the audio
 // side's effect for the editor's meters.
 //
@@ -29,7 +29,7 @@ inline constexpr const char* kMsgSetupsWanted = "kvWahwah.setups?";
 // Null only when memory runs out.
 vst3::IMessage* makeMessage(vst3::FUnknown* hostContext, const char* id);
 
-// Sends a message of no content, or of a saved state (the setups and preset travel as one).
+// Sends a message of no content, or of a saved state (the setups travel in one).
 void sendSignal(vst3::IConnectionPoint* peer, vst3::FUnknown* hostContext, const char* id);
 void sendState(vst3::IConnectionPoint* peer, vst3::FUnknown* hostContext,
                const PluginStateData& state);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <utility>
 
 #include "peer_messages.h"
 #include "vst3_parameters.h"
@@ -256,14 +255,10 @@ tresult WahwahProcessor::notify(IMessage* message) {
   }
   PluginStateData setups;
   if (receiveState(message, setups)) {
-    // Only what the parameters do not carry: those reach us through the host.
-    PluginStateData state;
-    engine.capture(state);
-    for (int i = 0; i < kNumParams; ++i) state.otherSetup[i] = setups.otherSetup[i];
-    state.currentSetup = setups.currentSetup;
-    state.presetBank = std::move(setups.presetBank);
-    state.presetName = std::move(setups.presetName);
-    engine.restore(state);
+    // Only the setups, which the parameters do not carry: those reach us through the host, at
+    // their samples, and the audio thread may be applying one now.
+    for (int i = 0; i < kNumParams; ++i) engine.otherSetup[i] = setups.otherSetup[i];
+    engine.currentSetup.store(setups.currentSetup, std::memory_order_relaxed);
     return kResultOk;
   }
   return kResultFalse;
