@@ -73,8 +73,9 @@ HWND makeFrame(int width, int height) {
 // size asked, a frame of that size, setFrame, attached.
 class ViewHost {
  public:
-  ViewHost(Module& module, HostApplication& host, ComponentHandler& handler)
-      : instance(module, host, handler) {}
+  ViewHost(Module& module, HostApplication& host, ComponentHandler& handler,
+           Connection connection = Connection::Direct)
+      : instance(module, host, handler, connection) {}
   ~ViewHost() {
     close();
     if (frame) DestroyWindow(frame);
@@ -441,26 +442,50 @@ TEST_F(Vst3View, HostChangesReachTheControlsAndAreNotEchoed) {
   EXPECT_EQ(handler.edits[1].value, 0.0);
 }
 
-TEST_F(Vst3View, MetersShowWhatTheProcessorMeasures) {
-  const std::string restingPeak = textOf(ctl(kIdPeakDisplay));
-  const HANDLE darkLamp =
-      reinterpret_cast<HANDLE>(SendMessageA(ctl(kIdClipL), STM_GETIMAGE, IMAGE_BITMAP, 0));
-  std::vector<float> left(512), right(512);
-  for (size_t i = 0; i < left.size(); ++i)
-    left[i] = right[i] = (i / 20) % 2 ? 1.5f : -1.5f;  // far above full scale
-  float* in[2] = {left.data(), right.data()};
-  std::vector<float> outL(512), outR(512);
-  float* out[2] = {outL.data(), outR.data()};
-  for (int block = 0; block < 8; ++block) ASSERT_EQ(vh->instance.process(in, out, 512), kResultOk);
-  vh->tick();
-  EXPECT_NE(textOf(ctl(kIdPeakDisplay)), restingPeak);
-  EXPECT_NE(reinterpret_cast<HANDLE>(SendMessageA(ctl(kIdClipL), STM_GETIMAGE, IMAGE_BITMAP, 0)),
-            darkLamp);
-  // A click on the peak display clears the processor's peaks.
-  const std::string loudPeak = textOf(ctl(kIdPeakDisplay));
-  click(ctl(kIdPeakDisplay));
-  vh->tick();
-  EXPECT_NE(textOf(ctl(kIdPeakDisplay)), loudPeak);
+// Whether the host makes the messages or not, and whether it joins the two directly or through
+// proxies of its own, the controller's editor shows what the processor measures.
+TEST(Vst3ViewMeters, ShowWhatTheProcessorMeasures) {
+  Module module;
+  ASSERT_TRUE(module.ok());
+  for (const bool hostMessages : {true, false})
+    for (const Connection connection : {Connection::Direct, Connection::ThroughProxies}) {
+      const std::string name = std::string(hostMessages ? "host's messages" : "our messages") +
+                               (connection == Connection::Direct ? ", direct" : ", proxies");
+      HostApplication host;
+      host.makesMessages = hostMessages;
+      ComponentHandler handler;
+      {
+        ViewHost vh(module, host, handler, connection);
+        ASSERT_TRUE(vh.instance.start(44100.0, 512)) << name;
+        ASSERT_TRUE(vh.open()) << name;
+        vh.tick();
+        const std::string restingPeak = textOf(vh.ctl(kIdPeakDisplay));
+        const HANDLE darkLamp =
+            reinterpret_cast<HANDLE>(SendMessageA(vh.ctl(kIdClipL), STM_GETIMAGE, IMAGE_BITMAP, 0));
+        std::vector<float> left(512), right(512);
+        for (size_t i = 0; i < left.size(); ++i)
+          left[i] = right[i] = (i / 20) % 2 ? 1.5f : -1.5f;  // far above full scale
+        float* in[2] = {left.data(), right.data()};
+        std::vector<float> outL(512), outR(512);
+        float* out[2] = {outL.data(), outR.data()};
+        for (int block = 0; block < 8; ++block)
+          ASSERT_EQ(vh.instance.process(in, out, 512), kResultOk) << name;
+        vh.tick();
+        EXPECT_NE(textOf(vh.ctl(kIdPeakDisplay)), restingPeak) << name;
+        EXPECT_NE(
+            reinterpret_cast<HANDLE>(SendMessageA(vh.ctl(kIdClipL), STM_GETIMAGE, IMAGE_BITMAP, 0)),
+            darkLamp)
+            << name;
+        // A click on the peak display clears the processor's peaks.
+        const std::string loudPeak = textOf(vh.ctl(kIdPeakDisplay));
+        click(vh.ctl(kIdPeakDisplay));
+        vh.tick();
+        EXPECT_NE(textOf(vh.ctl(kIdPeakDisplay)), loudPeak) << name;
+      }
+      EXPECT_EQ(host.references(), 1) << name;
+      EXPECT_EQ(handler.references(), 1) << name;
+    }
+  EXPECT_EQ(HostMessage::alive, 0);
 }
 
 TEST_F(Vst3View, SetupsReachBothSavedStates) {

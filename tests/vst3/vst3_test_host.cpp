@@ -267,7 +267,8 @@ Module::~Module() {
 #endif
 }
 
-Instance::Instance(Module& module, HostApplication& host, ComponentHandler& handler) {
+Instance::Instance(Module& module, HostApplication& host, ComponentHandler& handler, Connection how)
+    : connection(how) {
   IPluginFactory* f = module.factory;
   // The first audio effect class the factory lists.
   PClassInfo info{};
@@ -287,9 +288,16 @@ Instance::Instance(Module& module, HostApplication& host, ComponentHandler& hand
   component->queryInterface(kIConnectionPointIid.bytes, reinterpret_cast<void**>(&componentPoint));
   controller->queryInterface(kIConnectionPointIid.bytes,
                              reinterpret_cast<void**>(&controllerPoint));
-  if (componentPoint && controllerPoint) {
+  if (componentPoint && controllerPoint && connection == Connection::Direct) {
     componentPoint->connect(controllerPoint);
     controllerPoint->connect(componentPoint);
+  } else if (componentPoint && controllerPoint) {
+    toController.target = controllerPoint;
+    toProcessor.target = componentPoint;
+    // What the processor sends while it alone is connected is lost.
+    componentPoint->connect(&toController);
+    toController.passing = toProcessor.passing = true;
+    controllerPoint->connect(&toProcessor);
   }
   MemoryStream state;
   if (component->getState(&state) == kResultOk) {
@@ -305,9 +313,13 @@ Instance::~Instance() {
     processor->setProcessing(0);
     component->setActive(0);
   }
-  if (componentPoint && controllerPoint) {
+  if (componentPoint && controllerPoint && connection == Connection::Direct) {
     componentPoint->disconnect(controllerPoint);
     controllerPoint->disconnect(componentPoint);
+  } else if (componentPoint && controllerPoint) {
+    toController.passing = toProcessor.passing = false;
+    componentPoint->disconnect(&toController);
+    controllerPoint->disconnect(&toProcessor);
   }
   if (componentPoint) componentPoint->release();
   if (controllerPoint) controllerPoint->release();

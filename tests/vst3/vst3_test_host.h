@@ -220,9 +220,30 @@ class Module {
 
 // A processor and its controller, created, initialized, connected and synchronized in the
 // order hosts use; torn down in the reverse order.
+// How a host joins the processor and the controller: directly, or through a proxy of its own at
+// each end that passes messages on only once both ends are connected (as hosts do that keep the
+// two apart): the processor, connected first, speaks into the void.
+enum class Connection { Direct, ThroughProxies };
+
+// One end of a host's connection proxy pair: what a plug-in sends to it goes on to `target`.
+class ConnectionProxy : public HostObject<vst3::IConnectionPoint> {
+ public:
+  vst3::tresult VST3_CALL connect(vst3::IConnectionPoint*) override { return vst3::kResultOk; }
+  vst3::tresult VST3_CALL disconnect(vst3::IConnectionPoint*) override { return vst3::kResultOk; }
+  vst3::tresult VST3_CALL notify(vst3::IMessage* message) override {
+    return passing && target ? target->notify(message) : vst3::kResultFalse;
+  }
+  vst3::IConnectionPoint* target = nullptr;
+  bool passing = false;
+
+ protected:
+  const vst3::Uid& ownIid() const override { return vst3::kIConnectionPointIid; }
+};
+
 class Instance {
  public:
-  Instance(Module& module, HostApplication& host, ComponentHandler& handler);
+  Instance(Module& module, HostApplication& host, ComponentHandler& handler,
+           Connection connection = Connection::Direct);
   ~Instance();
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
@@ -238,6 +259,9 @@ class Instance {
   vst3::IEditController* controller = nullptr;
   vst3::IConnectionPoint* componentPoint = nullptr;
   vst3::IConnectionPoint* controllerPoint = nullptr;
+  // The host's ends when connected through proxies: toController is what the processor sees.
+  ConnectionProxy toController, toProcessor;
+  Connection connection;
   bool started = false;
 };
 
