@@ -30,10 +30,12 @@ rm -rf "$work"
 mkdir -p "$work"
 
 failures=0
+failed_checks=()
 pass() { echo "  ok   $1"; }
 fail() {
   echo "  FAIL $1"
   failures=$((failures + 1))
+  failed_checks+=("$1")
 }
 check() { # description, then a command that must succeed
   local what=$1
@@ -345,7 +347,8 @@ if [ -n "${DISPLAY:-}" ]; then
   wine "$setup" /FOO >/dev/null 2>&1 &
   setup_pid=$!
   box=""
-  for _ in $(seq 1 120); do
+  # Up to a minute: a loaded machine starts a new Wine process slowly.
+  for _ in $(seq 1 240); do
     box=$(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"' | head -n 1)
     [ -n "$box" ] && break
     sleep 0.25
@@ -416,7 +419,8 @@ wineserver -k
 
 echo
 if [ "$failures" -gt 0 ]; then
-  echo "test-installer: $failures checks failed"
+  echo "test-installer: $failures checks failed:"
+  printf '  %s\n' "${failed_checks[@]}"
   exit 1
 fi
 echo "test-installer: all checks passed"
