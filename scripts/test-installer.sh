@@ -347,14 +347,21 @@ if [ -n "${DISPLAY:-}" ]; then
   wine "$setup" /FOO >/dev/null 2>&1 &
   setup_pid=$!
   box=""
-  # Up to a minute: a loaded machine starts a new Wine process slowly.
+  # Up to a minute: a loaded machine starts a new Wine process slowly. Setup's windows share
+  # its title, and one just made may not have its final size yet: every one is looked at, each
+  # time, for a box's height.
   for _ in $(seq 1 240); do
-    box=$(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"' | head -n 1)
+    while IFS= read -r window; do
+      height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$window")
+      if [[ $height =~ ^[0-9]+$ ]] && [ "$height" -lt 200 ]; then
+        box=$window
+        break
+      fi
+    done < <(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"')
     [ -n "$box" ] && break
     sleep 0.25
   done
-  height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$box")
-  check "setup /FOO shows a message box, not the pages" test -n "$box" -a "${height:-999}" -lt 200
+  check "setup /FOO shows a message box, not the pages" test -n "$box"
   check "setup /FOO installs nothing while it asks" reg_key_absent "$uninstall_key" 64
   wineserver -k
   wait "$setup_pid" 2>/dev/null
