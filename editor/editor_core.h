@@ -22,7 +22,11 @@ class WahwahEditorCore {
 
   // User-interface thread: a full refresh when the state has changes the controls do not show.
   void idle();
-  virtual void update() { refreshControls(0); }
+  // Bypass too: hosts of some interfaces change it as a parameter of their own.
+  virtual void update() {
+    refreshControls(0);
+    showChecked(kIdBypass, state.isBypassed());
+  }
 
   // A control's value as a parameter change the host records, clamped to the parameter's range.
   virtual void setParameterFromControl(int id, int value);

@@ -100,9 +100,14 @@ void EditorHost::pumpFor(int ms) {
 }
 
 Capture EditorHost::capture(HWND window) {
+  if (!window) return Capture{};
+  pump();
+  return captureScreen(window);
+}
+
+Capture captureScreen(HWND window) {
   Capture out;
   if (!window) return out;
-  pump();
   RECT client;
   GetClientRect(window, &client);
   out.width = client.right;

@@ -66,6 +66,9 @@ class EditorHost {
   bool opened = false;
 };
 
+// What the screen shows of a window's client area now (no message is dispatched for it).
+Capture captureScreen(HWND window);
+
 // Saves a capture as a 24-bit BMP file. False when the file cannot be written.
 bool saveBmp(const Capture& capture, const std::string& path);
 
