@@ -5,11 +5,13 @@
 
 #include <windows.h>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "class_id.h"
 #include "editor_host.h"
 #include "editor_layout.h"
 #include "modal_ui.h"
@@ -482,6 +484,141 @@ TEST_F(Vst3View, AHostsProgramIsOneGroupAndOneUndoStep) {
     vh.reset();
     EXPECT_EQ(h.references(), 1);
   }
+}
+
+// The editor's preset library as the VST 2 edition's installer leaves it: the factory presets
+// in the folder the registry names. Gone, with the registry's entry, at the end.
+class FactoryPresetFolder {
+ public:
+  FactoryPresetFolder() {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    folder = std::string(temp) + "wahwah_vst3_view_" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder.c_str(), nullptr);
+    file = folder + "\\kvWahwahVST.ini";
+    std::ifstream in(FACTORY_PRESETS_FILE, std::ios::binary);
+    std::ofstream(file, std::ios::binary) << in.rdbuf();
+    HKEY key = nullptr;
+    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, nullptr, 0, KEY_SET_VALUE,
+                        nullptr, &key, nullptr) == ERROR_SUCCESS) {
+      RegSetValueExA(key, "PluginPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
+                     static_cast<DWORD>(folder.size() + 1));
+      RegCloseKey(key);
+    }
+  }
+  ~FactoryPresetFolder() {
+    HKEY key = nullptr;
+    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, KEY_SET_VALUE, &key) ==
+        ERROR_SUCCESS) {
+      RegDeleteValueA(key, "PluginPath");
+      RegCloseKey(key);
+    }
+    DeleteFileA(file.c_str());
+    RemoveDirectoryA(folder.c_str());
+  }
+
+ private:
+  std::string folder, file;
+};
+
+// The path (submenus, then the item) of every checked preset in the presets menu.
+void checkedIn(const std::vector<testhost::MenuEntry>& entries, std::vector<std::string> path,
+               std::vector<std::vector<std::string>>& found) {
+  for (const testhost::MenuEntry& e : entries) {
+    std::vector<std::string> here = path;
+    here.push_back(e.text);
+    if (e.popup) checkedIn(e.items, here, found);
+    if (e.checked && !e.popup) found.push_back(here);
+  }
+}
+
+// The path of the item named `name` in the presets menu; empty when there is none.
+std::vector<std::string> pathTo(const std::vector<testhost::MenuEntry>& entries,
+                                const std::string& name) {
+  for (const testhost::MenuEntry& e : entries) {
+    if (!e.popup && e.text == name) return {e.text};
+    if (!e.popup) continue;
+    std::vector<std::string> inner = pathTo(e.items, name);
+    if (inner.empty()) continue;
+    inner.insert(inner.begin(), e.text);
+    return inner;
+  }
+  return {};
+}
+
+// The editor's current preset and the one the saved state names are one: a program the host
+// chose is marked in the presets menu, a preset chosen from the menu is the one a saved
+// project names, and a restored project's preset is marked.
+TEST_F(Vst3View, TheEditorsCurrentPresetIsTheSavedOne) {
+  constexpr ParamID kProgram = kNumParams + 1;
+  FactoryPresetFolder library;
+  vh->close();  // the library loads when the window opens
+  ASSERT_TRUE(vh->open());
+  IEditController* c = vh->instance.controller;
+  void* obj = nullptr;
+  ASSERT_EQ(c->queryInterface(kIUnitInfoIid.bytes, &obj), kResultOk);
+  IUnitInfo* units = static_cast<IUnitInfo*>(obj);
+  const auto programName = [&](int32_t index) {
+    String128 name{};
+    EXPECT_EQ(units->getProgramName(1, index, name), kResultOk);
+    return fromU16(name);
+  };
+  const auto menu = [&](std::vector<std::string> path) {
+    std::vector<testhost::MenuEntry> seen;
+    testhost::activate(vh->frame);
+    testhost::ModalUi ui;
+    ui.menu(std::move(path), &seen);
+    click(ctl(kIdPresets));
+    EXPECT_TRUE(ui.waitDone(3000)) << ui.report();
+    pumpMessages();
+    return seen;
+  };
+  const auto marked = [&] {
+    std::vector<std::vector<std::string>> found;
+    checkedIn(menu({}), {}, found);
+    return found;
+  };
+
+  ASSERT_EQ(c->setParamNormalized(kProgram, c->plainParamToNormalized(kProgram, 6)), kResultOk);
+  std::vector<std::vector<std::string>> mark = marked();
+  ASSERT_EQ(mark.size(), 1u);
+  EXPECT_EQ(mark[0].back(), programName(6));
+
+  const std::string other = programName(11);
+  const std::vector<std::string> path = pathTo(menu({}), other);
+  ASSERT_FALSE(path.empty()) << other;
+  handler.edits.clear();
+  menu(path);
+  EXPECT_FALSE(handler.edits.empty());
+  const PluginStateData saved = vh->controllerState();
+  EXPECT_EQ(saved.presetName, other);
+  EXPECT_EQ(saved.presetBank, path.size() > 1 ? path[path.size() - 2] : "");
+
+  // The project restored in a new instance: its editor marks the preset the project names.
+  {
+    ComponentHandler h;
+    ViewHost restored(*module, host, h);
+    const std::vector<uint8_t> bytes = writePluginState(saved);
+    MemoryStream component(bytes), controller(bytes);
+    ASSERT_EQ(restored.instance.component->setState(&component), kResultOk);
+    ASSERT_EQ(restored.instance.controller->setComponentState(&controller), kResultOk);
+    ASSERT_TRUE(restored.open());
+    std::vector<testhost::MenuEntry> seen;
+    {
+      testhost::activate(restored.frame);
+      testhost::ModalUi ui;
+      ui.menu({}, &seen);
+      click(restored.ctl(kIdPresets));
+      ASSERT_TRUE(ui.waitDone(3000)) << ui.report();
+      pumpMessages();
+    }
+    std::vector<std::vector<std::string>> found;
+    checkedIn(seen, {}, found);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], path);
+    EXPECT_EQ(restored.controllerState().presetName, other);
+  }
+  units->release();
 }
 
 TEST_F(Vst3View, HostChangesReachTheControlsAndAreNotEchoed) {
