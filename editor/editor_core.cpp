@@ -268,7 +268,7 @@ void WahwahEditorCore::timerTick() {
     firstTickPending = false;
     takeUndoSnapshot();
     state.undoParam = kUndoNoControl;
-    copyInto(state.otherSetup);
+    if (!state.otherSetupSaved) copyInto(state.otherSetup);
     moveFocusOffBypass();
   }
   const double sweep =

@@ -3,6 +3,8 @@
 // binding's code includes it as it is; the window itself exists in Win32 builds only.
 #pragma once
 
+#include <string>
+
 class EffectState;
 
 class EditorView {
@@ -24,6 +26,14 @@ class EditorView {
   virtual void idle() = 0;
   // The editor's window (an HWND) while open, else null.
   virtual void* windowHandle() const = 0;
+
+  // The preset the editor marks as current (chosen from its presets menu, or marked below), kept
+  // while the window is closed; false when it marks none. For bindings that save the preset's
+  // bank and name with a project.
+  virtual bool currentPreset(std::string& bank, std::string& name) const = 0;
+  // Marks the preset of that bank and name as current, as the presets menu's choice of it does
+  // (none when the preset library holds no such preset, or `name` is empty).
+  virtual void markPreset(const std::string& bank, const std::string& name) = 0;
 };
 
 // How the controls learn of host-side changes: at the binding's idle calls, or also at every

@@ -263,6 +263,24 @@ void WahwahEditor::close() {
   }
 }
 
+bool WahwahEditor::currentPreset(std::string& bank, std::string& name) const {
+  if (presetLibrary) {
+    presetLibrary->currentPresetName(bank, name);
+    return !name.empty();
+  }
+  bank = savedPresetBank;
+  name = savedPresetName;
+  return savedPresetId != -1;
+}
+
+void WahwahEditor::markPreset(const std::string& bank, const std::string& name) {
+  // Found again by bank and name when the window opens: any identifier but "none" will do.
+  savedPresetId = name.empty() ? -1 : 0;
+  savedPresetBank = bank;
+  savedPresetName = name;
+  if (presetLibrary) presetLibrary->restoreCurrentPreset(savedPresetId, bank, name);
+}
+
 void WahwahEditor::onDestroy() {
   endOpenGestures();
   KillTimer(window, kMeterTimer);

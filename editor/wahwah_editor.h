@@ -21,6 +21,8 @@ class WahwahEditor final : public WahwahEditorCore, public EditorView {
   void close() override;
   void idle() override { WahwahEditorCore::idle(); }
   void* windowHandle() const override { return window; }
+  bool currentPreset(std::string& bank, std::string& name) const override;
+  void markPreset(const std::string& bank, const std::string& name) override;
 
   // The window procedure's work, once the window holds its editor.
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);

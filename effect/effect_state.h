@@ -71,8 +71,10 @@ class EffectState {
   bool takeUpdate() { return updateFlag.exchange(false, std::memory_order_relaxed); }
 
   // --- Meters and sweep ------------------------------------------------------------------------
-  WahMeters& meters() { return engine.meters(); }
-  const WahMeters& meters() const { return engine.meters(); }
+  // The engine's own, unless the binding's audio runs in another engine than the one holding
+  // the editor's values (VST 3's controller, whose processor is a separate object).
+  virtual WahMeters& meters() { return engine.meters(); }
+  virtual const WahMeters& meters() const { return engine.meters(); }
   // The lamps as the editor last drew them (user-interface thread): a reopened editor shows them
   // so.
   std::atomic<int> clipShownL{0}, clipShownR{0};
@@ -83,6 +85,10 @@ class EffectState {
   // The control whose run of changes the undo snapshot was taken before; -2 for none.
   int undoParam = -2;
   std::atomic<int> currentSetup{0};  // 0 = A, 1 = B
+  // Set by a binding whose host saves both setups with its project: the editor's first tick
+  // then keeps the other setup as it was restored, instead of starting it as a copy of the
+  // setup in use (what the VST 2 edition, which saves only the setup in use, does).
+  bool otherSetupSaved = false;
 
   // --- The effect's share of a saved state (user-interface thread) ----------------------------
   // Both setups, which one is in use, and bypass; the preset's bank and name stay with the

@@ -350,14 +350,18 @@ if [ -n "${DISPLAY:-}" ]; then
   # default size for a moment before it fits it to its text, so the first sight of the window
   # may not yet be the box's own size.
   box=""
-  height=""
   for _ in $(seq 1 240); do
-    box=$(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"' | head -n 1)
-    height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$box")
-    [ -n "$box" ] && [ "$height" -lt 200 ] && break
+    while IFS= read -r window; do
+      height=$(sed -E 's/.* [0-9]+x([0-9]+)[+-].*/\1/' <<<"$window")
+      if [[ $height =~ ^[0-9]+$ ]] && [ "$height" -lt 200 ]; then
+        box=$window
+        break
+      fi
+    done < <(xwininfo -root -tree | grep -F '"kv:Wahwah' | grep -F 'Setup"')
+    [ -n "$box" ] && break
     sleep 0.25
   done
-  check "setup /FOO shows a message box, not the pages" test -n "$box" -a "${height:-999}" -lt 200
+  check "setup /FOO shows a message box, not the pages" test -n "$box"
   check "setup /FOO installs nothing while it asks" reg_key_absent "$uninstall_key" 64
   wineserver -k
   wait "$setup_pid" 2>/dev/null

@@ -472,6 +472,8 @@ class IComponentHandler : public FUnknown {
 inline constexpr Uid kIComponentHandlerIid =
     makeUid(0x93A0BEA3, 0x0BD045DB, 0x8E890B0C, 0xC1E46AC6);
 
+// Offered by hosts beside IComponentHandler: the edits between startGroupEdit and
+// finishGroupEdit are one step of the host's undo and one touch of its automation.
 class IComponentHandler2 : public FUnknown {
  public:
   virtual tresult VST3_CALL setDirty(TBool state) = 0;
@@ -662,6 +664,9 @@ VST3_LAYOUT(ParameterInfo, defaultNormalizedValue, 776, 776);
 VST3_LAYOUT(ParameterInfo, unitId, 784, 784);
 VST3_LAYOUT(ParameterInfo, flags, 788, 788);
 VST3_SIZE(ViewRect, 16, 16);
+VST3_LAYOUT(ViewRect, top, 4, 4);
+VST3_LAYOUT(ViewRect, right, 8, 8);
+VST3_LAYOUT(ViewRect, bottom, 12, 12);
 VST3_SIZE(UnitInfo, 268, 268);
 VST3_LAYOUT(UnitInfo, parentUnitId, 4, 4);
 VST3_LAYOUT(UnitInfo, name, 8, 8);

@@ -44,9 +44,25 @@ class PeerLink {
   vst3::tresult connect(vst3::IConnectionPoint* other);
   vst3::tresult disconnect(vst3::IConnectionPoint* other);
   void drop();
+  vst3::IConnectionPoint* get() const { return peer; }
 
  private:
   vst3::IConnectionPoint* peer = nullptr;
+};
+
+// The host's context object handed to initialize, held until terminate.
+class HostContext {
+ public:
+  ~HostContext() { set(nullptr); }
+  void set(vst3::FUnknown* context) {
+    if (context) context->addRef();
+    if (held) held->release();
+    held = context;
+  }
+  vst3::FUnknown* get() const { return held; }
+
+ private:
+  vst3::FUnknown* held = nullptr;
 };
 
 }  // namespace wahvst3

@@ -1,5 +1,12 @@
 #include "wahwah_controller.h"
 
+#include <cstring>
+
+#include "controller_state.h"
+#include "editor_view.h"
+#include "effect_instance.h"
+#include "peer_messages.h"
+#include "plug_view.h"
 #include "vst3_parameters.h"
 
 namespace wahvst3 {
@@ -12,7 +19,7 @@ WahwahController::WahwahController() {
   values[kBypassId] = 0.0;
 }
 
-WahwahController::~WahwahController() = default;
+WahwahController::~WahwahController() { dropEditor(); }
 
 tresult WahwahController::queryInterface(const TUID iid, void** obj) {
   if (!obj) return kInvalidArgument;
@@ -37,18 +44,30 @@ uint32_t WahwahController::release() {
   return left;
 }
 
-tresult WahwahController::initialize(FUnknown*) {
+tresult WahwahController::initialize(FUnknown* context) {
   if (initialized) return kResultFalse;
   initialized = true;
   programs.load();
+  host.set(context);
   return kResultOk;
 }
 
 tresult WahwahController::terminate() {
+  if (editorStateUsers == 0) dropEditor();
   setComponentHandler(nullptr);
   peer.drop();
+  audio.reset();
+  host.set(nullptr);
   initialized = false;
   return kResultOk;
+}
+
+PluginStateData WahwahController::savedState() const {
+  PluginStateData data = rest;
+  for (int32_t i = 0; i < kNumParams; ++i)
+    data.params[i] = intFromNormalized(static_cast<ParamID>(i), values[i]);
+  data.bypass = intFromNormalized(kBypassId, values[kBypassId]) == 1;
+  return data;
 }
 
 bool WahwahController::adopt(IBStream* stream) {
@@ -59,6 +78,15 @@ bool WahwahController::adopt(IBStream* stream) {
     values[i] = normalizedFromInt(static_cast<ParamID>(i), data.params[i]);
   values[kBypassId] = data.bypass ? 1.0 : 0.0;
   rest = std::move(data);
+  if (editorState) {
+    for (int32_t i = 0; i < kNumParams; ++i) {
+      editorState->showHostValue(i, rest.params[i]);
+      editorState->otherSetup[i] = rest.otherSetup[i];
+    }
+    editorState->currentSetup.store(rest.currentSetup, std::memory_order_relaxed);
+    editorState->showHostBypass(rest.bypass);
+  }
+  markEditorPreset();
   programs.follow(rest.presetBank, rest.presetName);
   return true;
 }
@@ -70,16 +98,18 @@ tresult WahwahController::setComponentState(IBStream* state) {
 
 tresult WahwahController::setState(IBStream* state) {
   if (!state) return kInvalidArgument;
-  return adopt(state) ? kResultOk : kResultFalse;
+  if (!adopt(state)) return kResultFalse;
+  // The processor's own copy of the setups may be older than ours (the editor may have changed
+  // them after the processor's state was last taken).
+  sendState(peer.get(), host.get(), rest);
+  return kResultOk;
 }
 
 tresult WahwahController::getState(IBStream* state) {
   if (!state) return kInvalidArgument;
-  PluginStateData data = rest;
-  for (int32_t i = 0; i < kNumParams; ++i)
-    data.params[i] = intFromNormalized(static_cast<ParamID>(i), values[i]);
-  data.bypass = intFromNormalized(kBypassId, values[kBypassId]) == 1;
-  const std::vector<uint8_t> bytes = writePluginState(data);
+  takeEditorSetups();
+  takeEditorPreset();
+  const std::vector<uint8_t> bytes = writePluginState(savedState());
   return writeAll(state, bytes.data(), bytes.size()) ? kResultOk : kResultFalse;
 }
 
@@ -131,11 +161,18 @@ tresult WahwahController::setParamNormalized(ParamID id, ParamValue value) {
   }
   if (!isParamId(id)) return kInvalidArgument;
   values[id] = value > 0.0 ? (value < 1.0 ? value : 1.0) : 0.0;
+  if (editorState) {
+    if (id == kBypassId)
+      editorState->showHostBypass(intFromNormalized(id, values[id]) == 1);
+    else
+      editorState->showHostValue(static_cast<int>(id), intFromNormalized(id, values[id]));
+  }
   return kResultOk;
 }
 
 tresult WahwahController::setComponentHandler(IComponentHandler* handler) {
   if (handler == componentHandler) return kResultOk;
+  edits.setHandler(handler);
   if (handler) handler->addRef();
   if (componentHandler) componentHandler->release();
   componentHandler = handler;
@@ -145,21 +182,43 @@ tresult WahwahController::setComponentHandler(IComponentHandler* handler) {
 void WahwahController::applyProgram(const Program& program) {
   rest.presetBank = program.bank;
   rest.presetName = program.name;
-  if (programTarget)
-    programTarget->applyParameters(program.ints);
+  if (editorState)
+    applyEditorPreset(program);
   else
     applyProgramAsEdits(program, values, componentHandler);
 }
 
-// The editor in the host's window is not offered yet: hosts show their own parameter view.
-IPlugView* WahwahController::createView(FIDString) { return nullptr; }
+IPlugView* WahwahController::createView(FIDString name) {
+  if (!name || std::strcmp(name, kEditorViewName) != 0) return nullptr;
+  return makePlugView(*this);
+}
 
-tresult WahwahController::connect(IConnectionPoint* other) { return peer.connect(other); }
+tresult WahwahController::connect(IConnectionPoint* other) {
+  const tresult result = peer.connect(other);
+  // The processor offers its effect when it is connected; a host that connects the processor
+  // first (through a proxy that passes nothing on before both ends are connected) has it asked
+  // for again.
+  if (result == kResultOk && !audio) sendSignal(other, host.get(), kMsgAudioWanted);
+  return result;
+}
 
-tresult WahwahController::disconnect(IConnectionPoint* other) { return peer.disconnect(other); }
+tresult WahwahController::disconnect(IConnectionPoint* other) {
+  const tresult result = peer.disconnect(other);
+  if (result == kResultOk) audio.reset();
+  return result;
+}
 
 tresult WahwahController::notify(IMessage* message) {
-  return message ? kResultFalse : kInvalidArgument;
+  if (!message) return kInvalidArgument;
+  // Only what the editor changed since we last told: a state the host gave the processor alone
+  // stays as it is.
+  if (isMessage(message, kMsgSetupsWanted)) {
+    editorChangedSetups();
+    return kResultOk;
+  }
+  if (!isMessage(message, kMsgAudioOffer)) return kResultFalse;
+  audio = acceptAudio(message);
+  return audio ? kResultOk : kResultFalse;
 }
 
 }  // namespace wahvst3

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "peer_messages.h"
 #include "vst3_parameters.h"
 
 namespace wahvst3 {
@@ -73,14 +74,16 @@ uint32_t WahwahProcessor::release() {
   return left;
 }
 
-tresult WahwahProcessor::initialize(FUnknown*) {
+tresult WahwahProcessor::initialize(FUnknown* context) {
   if (initialized) return kResultFalse;
   initialized = true;
+  host.set(context);
   return kResultOk;
 }
 
 tresult WahwahProcessor::terminate() {
   peer.drop();
+  host.set(nullptr);
   initialized = false;
   active = false;
   return kResultOk;
@@ -134,6 +137,9 @@ tresult WahwahProcessor::setState(IBStream* state) {
 
 tresult WahwahProcessor::getState(IBStream* state) {
   if (!state) return kInvalidArgument;
+  // The editor may have copied a setup since it last told us; a connected controller answers
+  // at once (through a host that queues messages, with the next state).
+  sendSignal(peer.get(), host.get(), kMsgSetupsWanted);
   PluginStateData data;
   engine.capture(data);
   const std::vector<uint8_t> bytes = writePluginState(data);
@@ -233,12 +239,29 @@ tresult WahwahProcessor::process(ProcessData& data) {
   return kResultOk;
 }
 
-tresult WahwahProcessor::connect(IConnectionPoint* other) { return peer.connect(other); }
+tresult WahwahProcessor::connect(IConnectionPoint* other) {
+  const tresult result = peer.connect(other);
+  if (result == kResultOk) offerAudio(other, host.get(), shared);
+  return result;
+}
 
 tresult WahwahProcessor::disconnect(IConnectionPoint* other) { return peer.disconnect(other); }
 
 tresult WahwahProcessor::notify(IMessage* message) {
-  return message ? kResultFalse : kInvalidArgument;
+  if (!message) return kInvalidArgument;
+  if (isMessage(message, kMsgAudioWanted)) {
+    offerAudio(peer.get(), host.get(), shared);
+    return kResultOk;
+  }
+  PluginStateData setups;
+  if (receiveState(message, setups)) {
+    // Only the setups, which the parameters do not carry: those reach us through the host, at
+    // their samples, and the audio thread may be applying one now.
+    for (int i = 0; i < kNumParams; ++i) engine.otherSetup[i] = setups.otherSetup[i];
+    engine.currentSetup.store(setups.currentSetup, std::memory_order_relaxed);
+    return kResultOk;
+  }
+  return kResultFalse;
 }
 
 }  // namespace wahvst3

@@ -2,6 +2,8 @@
 // output bus, 32-bit samples, no latency, and parameter changes applied at their samples.
 #pragma once
 
+#include <memory>
+
 #include "effect_instance.h"
 #include "vst3_api.h"
 #include "vst3_ids.h"
@@ -64,8 +66,11 @@ class WahwahProcessor final : public vst3::IComponent,
   void applyChange(vst3::ParamID id, vst3::ParamValue value);
 
   RefCount refs;
-  EffectInstance engine;
+  // Shared with the controller of this instance, whose editor shows its meters.
+  std::shared_ptr<EffectInstance> shared = std::make_shared<EffectInstance>();
+  EffectInstance& engine = *shared;
   PeerLink peer;
+  HostContext host;
   bool initialized = false;
   bool active = false;
 };

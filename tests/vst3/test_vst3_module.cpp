@@ -163,8 +163,25 @@ TEST_F(Vst3Module, EveryInterfaceAnswersWithOneIdentityAndBalancedCounts) {
   EXPECT_EQ(p.controllerPoint->connect(p.componentPoint), kResultFalse);
   EXPECT_EQ(p.componentPoint->disconnect(p.componentPoint), kResultFalse);
   EXPECT_EQ(p.componentPoint->connect(nullptr), kInvalidArgument);
-  // The controller holds the host's handler until it is replaced or terminated.
-  EXPECT_EQ(handler.references(), 2);
+  // The controller holds the host's handler until it is replaced or terminated, and beside it
+  // the handler's group-edit interface.
+  EXPECT_EQ(handler.references(), 3);
+}
+
+// The editor exists in the Windows bundles only; the Linux one leaves hosts their own view.
+TEST_F(Vst3Module, EditorViewOnlyInTheWindowsBundles) {
+  Instance& p = make();
+  IPlugView* view = p.controller->createView(kEditorViewName);
+#ifdef _WIN32
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->isPlatformTypeSupported(kPlatformTypeHWND), kResultTrue);
+  EXPECT_EQ(view->release(), 0u);
+#else
+  EXPECT_EQ(view, nullptr);
+#endif
+  // Messages between processor and controller are all given back.
+  instance.reset();
+  EXPECT_EQ(HostMessage::alive, 0);
 }
 
 TEST_F(Vst3Module, OneStereoBusEachWayAtThirtyTwoBits) {

@@ -30,6 +30,43 @@ using namespace vst3host;
 
 constexpr ParamID kProgram = kNumParams + 1;
 
+// What a host heard, from the calls its component handler recorded.
+using Call = ComponentHandler::Call;
+
+bool isEdit(Call call) { return call == Call::Begin || call == Call::Perform || call == Call::End; }
+
+int editCount(const ComponentHandler& h) {
+  int count = 0;
+  for (const ComponentHandler::Edit& e : h.edits) count += isEdit(e.call) ? 1 : 0;
+  return count;
+}
+
+int editsOutsideGroups(const ComponentHandler& h) {
+  int depth = 0, count = 0;
+  for (const ComponentHandler::Edit& e : h.edits) {
+    if (e.call == Call::StartGroup) ++depth;
+    if (e.call == Call::FinishGroup && depth > 0) --depth;
+    if (isEdit(e.call) && depth == 0) ++count;
+  }
+  return count;
+}
+
+// Outermost groups only: nested pairs are one group for the host.
+int groupsFinished(const ComponentHandler& h) {
+  int depth = 0, count = 0;
+  for (const ComponentHandler::Edit& e : h.edits) {
+    if (e.call == Call::StartGroup) ++depth;
+    if (e.call == Call::FinishGroup && depth > 0 && --depth == 0) ++count;
+  }
+  return count;
+}
+
+int restartCount(const ComponentHandler& h) {
+  int count = 0;
+  for (const ComponentHandler::Edit& e : h.edits) count += e.call == Call::Restart ? 1 : 0;
+  return count;
+}
+
 std::vector<RenderPreset> factorySet() {
   std::vector<RenderPreset> presets;
   std::string error;
@@ -147,7 +184,8 @@ class Vst3Programs : public ::testing::Test {
   }
 
   HostApplication host;
-  ComponentHandler handler;
+  // Without group edits unless a test offers them, as some hosts do.
+  ComponentHandler handler{false};
   std::unique_ptr<Module> module;
   std::unique_ptr<Instance> instance;
   IUnitInfo* units = nullptr;
@@ -216,15 +254,15 @@ TEST_F(Vst3Programs, ChoosingAProgramAppliesItsIntegersAsEdits) {
   load();
   const std::vector<RenderPreset> factory = factorySet();
   for (size_t k : {size_t{5}, size_t{0}, size_t{27}, size_t{12}}) {
-    handler.edits = handler.editsOutsideGroups = 0;
+    handler.edits.clear();
     ASSERT_EQ(controller().setParamNormalized(kProgram, programValue(static_cast<int32_t>(k))),
               kResultOk);
     EXPECT_EQ(controllerInts(), intsOf(factory[k])) << factory[k].label;
     // As the presets menu does: every value an edit the host records (begin, perform, end),
     // and no call that makes the host read everything again from inside its own call.
-    EXPECT_EQ(handler.edits, 3 * kNumParams);
-    EXPECT_TRUE(handler.restarts.empty());
-    EXPECT_EQ(handler.editsOutsideGroups, handler.edits);
+    EXPECT_EQ(editCount(handler), 3 * kNumParams);
+    EXPECT_EQ(restartCount(handler), 0);
+    EXPECT_EQ(editsOutsideGroups(handler), editCount(handler));
     EXPECT_EQ(controller().getParamNormalized(kProgram), programValue(static_cast<int32_t>(k)));
     const PluginStateData state = controllerState();
     EXPECT_EQ(state.presetName, factory[k].name);
@@ -236,22 +274,22 @@ TEST_F(Vst3Programs, ChoosingAProgramAppliesItsIntegersAsEdits) {
   // Set again to where it is (a host re-sending its values): the user's edit since stays.
   const ParamValue edited = controller().plainParamToNormalized(kParamLowFreq, 1234);
   controller().setParamNormalized(kParamLowFreq, edited);
-  handler.edits = 0;
+  handler.edits.clear();
   controller().setParamNormalized(kProgram, programValue(12));
   EXPECT_EQ(controller().getParamNormalized(kParamLowFreq), edited);
-  EXPECT_EQ(handler.edits, 0);
+  EXPECT_EQ(editCount(handler), 0);
   controller().setParamNormalized(kProgram, programValue(13));
   EXPECT_EQ(controllerInts(), intsOf(factory[13]));
 }
 
 TEST_F(Vst3Programs, AHostThatGroupsEditsGetsTheProgramAsOneGroup) {
-  handler.grouping = true;
+  handler.offersGroups = true;
   load();
-  handler.edits = 0;
+  handler.edits.clear();
   controller().setParamNormalized(kProgram, programValue(7));
-  EXPECT_EQ(handler.edits, 3 * kNumParams);
-  EXPECT_EQ(handler.editsOutsideGroups, 0);
-  EXPECT_EQ(handler.groupsFinished, 1);
+  EXPECT_EQ(editCount(handler), 3 * kNumParams);
+  EXPECT_EQ(editsOutsideGroups(handler), 0);
+  EXPECT_EQ(groupsFinished(handler), 1);
   EXPECT_EQ(controllerInts(), intsOf(factorySet()[7]));
 }
 

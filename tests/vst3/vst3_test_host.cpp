@@ -131,6 +131,114 @@ void ParamChanges::add(ParamID id, int32_t offset, ParamValue value) {
   addParameterData(id, index)->addPoint(offset, value, pointIndex);
 }
 
+tresult ComponentHandler::queryInterface(const TUID iid, void** obj) {
+  if (offersGroups && sameUid(iid, kIComponentHandler2Iid)) {
+    *obj = static_cast<IComponentHandler2*>(this);
+    addRef();
+    return kResultOk;
+  }
+  return HostObject::queryInterface(iid, obj);
+}
+
+tresult ComponentHandler::beginEdit(ParamID id) {
+  edits.push_back({Call::Begin, id, 0.0});
+  return kResultOk;
+}
+
+tresult ComponentHandler::performEdit(ParamID id, ParamValue value) {
+  edits.push_back({Call::Perform, id, value});
+  return kResultOk;
+}
+
+tresult ComponentHandler::endEdit(ParamID id) {
+  edits.push_back({Call::End, id, 0.0});
+  return kResultOk;
+}
+
+tresult ComponentHandler::restartComponent(int32_t flags) {
+  edits.push_back({Call::Restart, static_cast<ParamID>(flags), 0.0});
+  return kResultOk;
+}
+
+tresult ComponentHandler::setDirty(TBool state) {
+  edits.push_back({Call::Dirty, state, 0.0});
+  return kResultOk;
+}
+
+tresult ComponentHandler::startGroupEdit() {
+  edits.push_back({Call::StartGroup, 0, 0.0});
+  return kResultOk;
+}
+
+tresult ComponentHandler::finishGroupEdit() {
+  edits.push_back({Call::FinishGroup, 0, 0.0});
+  return kResultOk;
+}
+
+std::atomic<int> HostMessage::alive{0};
+
+tresult HostMessage::queryInterface(const TUID iid, void** obj) {
+  if (sameUid(iid, kFUnknownIid) || sameUid(iid, kIMessageIid))
+    *obj = static_cast<IMessage*>(this);
+  else if (sameUid(iid, kIAttributeListIid))
+    *obj = static_cast<IAttributeList*>(this);
+  else {
+    *obj = nullptr;
+    return kNoInterface;
+  }
+  addRef();
+  return kResultOk;
+}
+
+uint32_t HostMessage::release() {
+  const uint32_t left = --refs;
+  if (left == 0) delete this;
+  return left;
+}
+
+tresult HostMessage::setInt(AttrID key, int64_t value) {
+  if (!key) return kInvalidArgument;
+  ints.emplace_back(key, value);
+  return kResultOk;
+}
+
+tresult HostMessage::getInt(AttrID key, int64_t& value) {
+  if (!key) return kInvalidArgument;
+  for (auto it = ints.rbegin(); it != ints.rend(); ++it)
+    if (it->first == key) {
+      value = it->second;
+      return kResultOk;
+    }
+  return kResultFalse;
+}
+
+tresult HostMessage::setBinary(AttrID key, const void* data, uint32_t size) {
+  if (!key || (!data && size)) return kInvalidArgument;
+  const auto* bytes = static_cast<const uint8_t*>(data);
+  blobs.emplace_back(key, std::vector<uint8_t>(bytes, bytes + size));
+  return kResultOk;
+}
+
+tresult HostMessage::getBinary(AttrID key, const void*& data, uint32_t& size) {
+  if (!key) return kInvalidArgument;
+  for (auto it = blobs.rbegin(); it != blobs.rend(); ++it)
+    if (it->first == key) {
+      data = it->second.data();
+      size = static_cast<uint32_t>(it->second.size());
+      return kResultOk;
+    }
+  return kResultFalse;
+}
+
+tresult HostApplication::createInstance(TUID cid, TUID iid, void** obj) {
+  if (!obj) return kInvalidArgument;
+  *obj = nullptr;
+  if (!makesMessages || !sameUid(cid, kIMessageIid) || !sameUid(iid, kIMessageIid))
+    return kResultFalse;
+  *obj = static_cast<IMessage*>(new HostMessage);
+  return kResultOk;
+}
+
 tresult HostApplication::getName(String128 name) {
   const std::u16string text = toU16("vst3 test host");
   std::memcpy(name, text.c_str(), (text.size() + 1) * sizeof(char16));
@@ -161,7 +269,8 @@ Module::~Module() {
 #endif
 }
 
-Instance::Instance(Module& module, HostApplication& host, ComponentHandler& handler) {
+Instance::Instance(Module& module, HostApplication& host, ComponentHandler& handler, Connection how)
+    : connection(how) {
   IPluginFactory* f = module.factory;
   // The first audio effect class the factory lists.
   PClassInfo info{};
@@ -181,9 +290,16 @@ Instance::Instance(Module& module, HostApplication& host, ComponentHandler& hand
   component->queryInterface(kIConnectionPointIid.bytes, reinterpret_cast<void**>(&componentPoint));
   controller->queryInterface(kIConnectionPointIid.bytes,
                              reinterpret_cast<void**>(&controllerPoint));
-  if (componentPoint && controllerPoint) {
+  if (componentPoint && controllerPoint && connection == Connection::Direct) {
     componentPoint->connect(controllerPoint);
     controllerPoint->connect(componentPoint);
+  } else if (componentPoint && controllerPoint) {
+    toController.target = controllerPoint;
+    toProcessor.target = componentPoint;
+    // What the processor sends while it alone is connected is lost.
+    componentPoint->connect(&toController);
+    toController.passing = toProcessor.passing = true;
+    controllerPoint->connect(&toProcessor);
   }
   MemoryStream state;
   if (component->getState(&state) == kResultOk) {
@@ -199,9 +315,13 @@ Instance::~Instance() {
     processor->setProcessing(0);
     component->setActive(0);
   }
-  if (componentPoint && controllerPoint) {
+  if (componentPoint && controllerPoint && connection == Connection::Direct) {
     componentPoint->disconnect(controllerPoint);
     controllerPoint->disconnect(componentPoint);
+  } else if (componentPoint && controllerPoint) {
+    toController.passing = toProcessor.passing = false;
+    componentPoint->disconnect(&toController);
+    controllerPoint->disconnect(&toProcessor);
   }
   if (componentPoint) componentPoint->release();
   if (controllerPoint) controllerPoint->release();

@@ -114,78 +114,98 @@ class ParamChanges : public HostObject<vst3::IParameterChanges> {
   std::vector<ParamQueue*> queues;
 };
 
-// Records the edits and restarts a controller reports; with `grouping` set it also offers
-// IComponentHandler2 and records the edit groups.
-class ComponentHandler : public HostObject<vst3::IComponentHandler> {
+// Records the edits a controller reports, in order. Offers IComponentHandler2 (group edits)
+// unless told not to, as some hosts do not.
+class ComponentHandler : public HostObject<vst3::IComponentHandler>,
+                         public vst3::IComponentHandler2 {
  public:
-  vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** obj) override {
-    if (grouping && vst3::sameUid(iid, vst3::kIComponentHandler2Iid)) {
-      *obj = static_cast<vst3::IComponentHandler2*>(&groups);
-      addRef();
-      return vst3::kResultOk;
-    }
-    return HostObject<vst3::IComponentHandler>::queryInterface(iid, obj);
-  }
-  vst3::tresult VST3_CALL beginEdit(vst3::ParamID) override { return edit(); }
-  vst3::tresult VST3_CALL performEdit(vst3::ParamID, vst3::ParamValue) override { return edit(); }
-  vst3::tresult VST3_CALL endEdit(vst3::ParamID) override { return edit(); }
-  vst3::tresult VST3_CALL restartComponent(int32_t flags) override {
-    restarts.push_back(flags);
-    return vst3::kResultOk;
-  }
-  bool grouping = false;
-  int edits = 0;
-  int editsOutsideGroups = 0;
-  int groupsFinished = 0;
-  std::vector<int32_t> restarts;
-
- private:
-  vst3::tresult edit() {
-    ++edits;
-    if (groups.open == 0) ++editsOutsideGroups;
-    return vst3::kResultOk;
-  }
-  class Groups final : public vst3::IComponentHandler2 {
-   public:
-    explicit Groups(ComponentHandler& handler) : owner(handler) {}
-    vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** obj) override {
-      return owner.queryInterface(iid, obj);
-    }
-    uint32_t VST3_CALL addRef() override { return owner.addRef(); }
-    uint32_t VST3_CALL release() override { return owner.release(); }
-    vst3::tresult VST3_CALL setDirty(vst3::TBool) override { return vst3::kResultOk; }
-    vst3::tresult VST3_CALL requestOpenEditor(vst3::FIDString) override {
-      return vst3::kResultFalse;
-    }
-    vst3::tresult VST3_CALL startGroupEdit() override {
-      ++open;
-      return vst3::kResultOk;
-    }
-    vst3::tresult VST3_CALL finishGroupEdit() override {
-      if (open > 0 && --open == 0) ++owner.groupsFinished;
-      return vst3::kResultOk;
-    }
-    int open = 0;
-
-   private:
-    ComponentHandler& owner;
+  enum class Call { Begin, Perform, End, StartGroup, FinishGroup, Restart, Dirty };
+  struct Edit {
+    Call call;
+    vst3::ParamID id;
+    vst3::ParamValue value;
   };
-  Groups groups{*this};
+
+  explicit ComponentHandler(bool offersGroups = true) : offersGroups(offersGroups) {}
+
+  vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** obj) override;
+  uint32_t VST3_CALL addRef() override { return HostObject::addRef(); }
+  uint32_t VST3_CALL release() override { return HostObject::release(); }
+
+  vst3::tresult VST3_CALL beginEdit(vst3::ParamID id) override;
+  vst3::tresult VST3_CALL performEdit(vst3::ParamID id, vst3::ParamValue value) override;
+  vst3::tresult VST3_CALL endEdit(vst3::ParamID id) override;
+  vst3::tresult VST3_CALL restartComponent(int32_t flags) override;
+
+  vst3::tresult VST3_CALL setDirty(vst3::TBool state) override;
+  vst3::tresult VST3_CALL requestOpenEditor(vst3::FIDString) override { return vst3::kResultFalse; }
+  vst3::tresult VST3_CALL startGroupEdit() override;
+  vst3::tresult VST3_CALL finishGroupEdit() override;
+
+  std::vector<Edit> edits;
+  bool offersGroups;
 
  protected:
   const vst3::Uid& ownIid() const override { return vst3::kIComponentHandlerIid; }
 };
 
+// A message and its attributes as a host makes them for a plug-in: on the heap, freed at the
+// last release. Integers and binary data only, which is what the plug-in sends.
+class HostMessage final : public vst3::IMessage, public vst3::IAttributeList {
+ public:
+  static std::atomic<int> alive;
+  HostMessage() { ++alive; }
+  vst3::tresult VST3_CALL queryInterface(const vst3::TUID iid, void** obj) override;
+  uint32_t VST3_CALL addRef() override { return ++refs; }
+  uint32_t VST3_CALL release() override;
+
+  vst3::FIDString VST3_CALL getMessageID() override { return id.c_str(); }
+  void VST3_CALL setMessageID(vst3::FIDString text) override { id = text ? text : ""; }
+  vst3::IAttributeList* VST3_CALL getAttributes() override { return this; }
+
+  vst3::tresult VST3_CALL setInt(vst3::AttrID key, int64_t value) override;
+  vst3::tresult VST3_CALL getInt(vst3::AttrID key, int64_t& value) override;
+  vst3::tresult VST3_CALL setFloat(vst3::AttrID, double) override { return vst3::kResultFalse; }
+  vst3::tresult VST3_CALL getFloat(vst3::AttrID, double&) override { return vst3::kResultFalse; }
+  vst3::tresult VST3_CALL setString(vst3::AttrID, const vst3::TChar*) override {
+    return vst3::kResultFalse;
+  }
+  vst3::tresult VST3_CALL getString(vst3::AttrID, vst3::TChar*, uint32_t) override {
+    return vst3::kResultFalse;
+  }
+  vst3::tresult VST3_CALL setBinary(vst3::AttrID key, const void* data, uint32_t size) override;
+  vst3::tresult VST3_CALL getBinary(vst3::AttrID key, const void*& data, uint32_t& size) override;
+
+ private:
+  ~HostMessage() { --alive; }
+  std::atomic<int> refs{1};
+  std::string id;
+  std::vector<std::pair<std::string, int64_t>> ints;
+  std::vector<std::pair<std::string, std::vector<uint8_t>>> blobs;
+};
+
 class HostApplication : public HostObject<vst3::IHostApplication> {
  public:
   vst3::tresult VST3_CALL getName(vst3::String128 name) override;
-  vst3::tresult VST3_CALL createInstance(vst3::TUID, vst3::TUID, void** obj) override {
-    *obj = nullptr;
-    return vst3::kResultFalse;
-  }
+  // Messages, when `makesMessages`; nothing else.
+  vst3::tresult VST3_CALL createInstance(vst3::TUID cid, vst3::TUID iid, void** obj) override;
+  bool makesMessages = true;
 
  protected:
   const vst3::Uid& ownIid() const override { return vst3::kIHostApplicationIid; }
+};
+
+// The host's window frame around a view: records the resizes the view asks for.
+class PlugFrame : public HostObject<vst3::IPlugFrame> {
+ public:
+  vst3::tresult VST3_CALL resizeView(vst3::IPlugView*, vst3::ViewRect*) override {
+    ++resizeRequests;
+    return vst3::kResultOk;
+  }
+  int resizeRequests = 0;
+
+ protected:
+  const vst3::Uid& ownIid() const override { return vst3::kIPlugFrameIid; }
 };
 
 // The module loaded, entered and its factory taken, as a host does after scanning.
@@ -201,9 +221,30 @@ class Module {
 
 // A processor and its controller, created, initialized, connected and synchronized in the
 // order hosts use; torn down in the reverse order.
+// How a host joins the processor and the controller: directly, or through a proxy of its own at
+// each end that passes messages on only once both ends are connected (as hosts do that keep the
+// two apart): the processor, connected first, speaks into the void.
+enum class Connection { Direct, ThroughProxies };
+
+// One end of a host's connection proxy pair: what a plug-in sends to it goes on to `target`.
+class ConnectionProxy : public HostObject<vst3::IConnectionPoint> {
+ public:
+  vst3::tresult VST3_CALL connect(vst3::IConnectionPoint*) override { return vst3::kResultOk; }
+  vst3::tresult VST3_CALL disconnect(vst3::IConnectionPoint*) override { return vst3::kResultOk; }
+  vst3::tresult VST3_CALL notify(vst3::IMessage* message) override {
+    return passing && target ? target->notify(message) : vst3::kResultFalse;
+  }
+  vst3::IConnectionPoint* target = nullptr;
+  bool passing = false;
+
+ protected:
+  const vst3::Uid& ownIid() const override { return vst3::kIConnectionPointIid; }
+};
+
 class Instance {
  public:
-  Instance(Module& module, HostApplication& host, ComponentHandler& handler);
+  Instance(Module& module, HostApplication& host, ComponentHandler& handler,
+           Connection connection = Connection::Direct);
   ~Instance();
   Instance(const Instance&) = delete;
   Instance& operator=(const Instance&) = delete;
@@ -219,6 +260,9 @@ class Instance {
   vst3::IEditController* controller = nullptr;
   vst3::IConnectionPoint* componentPoint = nullptr;
   vst3::IConnectionPoint* controllerPoint = nullptr;
+  // The host's ends when connected through proxies: toController is what the processor sees.
+  ConnectionProxy toController, toProcessor;
+  Connection connection;
   bool started = false;
 };
 
