@@ -45,8 +45,9 @@ using wahchain::StereoChain;
 // computes its feed-forward sum and dry part itself. With eight (i686), the recursions alone
 // already fill them: whatever more they hold goes to the stack, and each store and reload
 // lengthens a chain. There the parts of each step that need no recursion are worked out in a
-// pass of their own beforehand. The sweep runs beside the recursions in both: on i686 its state
-// then goes through the stack, but a sweep run on its own adds its whole chain to the block.
+// pass of their own beforehand. The sweep runs beside the recursions in both (a sweep run on its
+// own adds its whole chain to the block); on i686 in a loop for its mode alone, which leaves its
+// state a register.
 // (WAHWAH_NARROW_REGISTERS chooses the i686 arrangement anywhere: the tests run it natively.)
 #if defined(__i386__) || defined(WAHWAH_NARROW_REGISTERS)
 constexpr bool kNarrowRegisters = true;
