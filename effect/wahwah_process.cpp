@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 #include "vec4.h"
 #include "wah_chain.h"
@@ -44,8 +45,9 @@ using wahchain::StereoChain;
 // computes its feed-forward sum and dry part itself. With eight (i686), the recursions alone
 // already fill them: whatever more they hold goes to the stack, and each store and reload
 // lengthens a chain. There the parts of each step that need no recursion are worked out in a
-// pass of their own beforehand. The sweep runs beside the recursions in both: on i686 its state
-// then goes through the stack, but a sweep run on its own adds its whole chain to the block.
+// pass of their own beforehand. The sweep runs beside the recursions in both (a sweep run on its
+// own adds its whole chain to the block); on i686 in a loop for its mode alone, which leaves its
+// state a register.
 // (WAHWAH_NARROW_REGISTERS chooses the i686 arrangement anywhere: the tests run it natively.)
 #if defined(__i386__) || defined(WAHWAH_NARROW_REGISTERS)
 constexpr bool kNarrowRegisters = true;
@@ -142,8 +144,14 @@ struct Sweep {
   // kWrapBranch: see Auto.
   template <bool kWrapBranch>
   WAH_INLINE float next(float a) {
+    return step<kWrapBranch>(loadInt(mode), a);
+  }
+
+  // The same in mode `m`.
+  template <bool kWrapBranch>
+  WAH_INLINE float step(int m, float a) {
     float h;
-    switch (loadInt(mode)) {
+    switch (m) {
       case kModeManual:
         state = state + (target - state) * 0.001f;
         h = state;
@@ -347,13 +355,48 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
     // Both channels' recursions, and the next chunk's sweep.
     float* oL = outL + start;
     float* oR = outR + start;
-    for (int j = 0; j < c.count; ++j) {
+    auto recursions = [&](int j) WAH_LAMBDA_INLINE {
       const Vec4 out = kFeedAhead
                            ? chain.recur(c.feed[j], c.dryPart[j], splat(fb1[j]), splat(fb2[j]))
                            : chain.step(c.x[j], splat(b0[j]), splat(b1[j]), splat(b2[j]),
                                         splat(fb1[j]), splat(fb2[j]));
       writeOut<kAccumulate>(oL, j, out[0]);
       writeOut<kAccumulate>(oR, j, out[1]);
+    };
+    int j = 0;
+    // With eight vector registers, a loop that serves every mode leaves the sweep state to the
+    // stack, and each sweep step then goes through a store and a reload. A loop for one mode
+    // keeps it in a register while the mode stays; Mode is still read afresh for every sample.
+    auto oneMode = [&](auto mode) WAH_LAMBDA_INLINE {
+      constexpr int kMode = decltype(mode)::value;
+      for (; j < nextCount; ++j) {
+        recursions(j);
+        const int m = loadInt(paramInts[kParamMode]);
+        if (m != kMode) {
+          next.h[j] = sweep.step<kWrapBranch>(m, next.mag[j]);
+          ++j;
+          break;
+        }
+        next.h[j] = sweep.step<kWrapBranch>(kMode, next.mag[j]);
+      }
+    };
+    if (kNarrowRegisters && nextCount > 0) {
+      switch (loadInt(paramInts[kParamMode])) {
+        case kModeManual:
+          oneMode(std::integral_constant<int, kModeManual>());
+          break;
+        case kModeAuto:
+          oneMode(std::integral_constant<int, kModeAuto>());
+          break;
+        case kModeTriggered:
+          oneMode(std::integral_constant<int, kModeTriggered>());
+          break;
+        default:
+          break;
+      }
+    }
+    for (; j < c.count; ++j) {
+      recursions(j);
       if (j < nextCount) next.h[j] = sweep.next<kWrapBranch>(next.mag[j]);
     }
     last = c.count - 1;
