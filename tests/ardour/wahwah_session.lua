@@ -24,6 +24,10 @@ assert (not signal:isnil (), "the test signal script is not found")
 assert (bus:add_processor_by_index (signal, 0, nil, true) == 0, "cannot add the test signal")
 
 local function export (name)
+	-- Right after the bus has been set up (its processors added, configured and activated), an
+	-- export now and then gets nothing from it, not even the plug-in's rest on silence: all
+	-- exact zeros. Half a second of the engine running stopped lets the bus settle first.
+	ARDOUR.LuaAPI.usleep (500000)
 	Session:goto_start (false)
 	local e = Session:simple_export ()
 	assert (e:set_preset ("3c1a0c4e-8a3f-4c55-9d41-0b3b1f1a7d21"), "the float WAV export preset is not found")
