@@ -22,7 +22,18 @@ for f in "$bundle" "$render" "$factory"; do
 done
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+# A failed run leaves its work folder (exports, logs, Ardour's configuration) in
+# build/test-logs/ardour-failed, where a CI run's artifacts can be read.
+kept=${ARDOUR_TESTS_KEEP:-$root/build/test-logs/ardour-failed}
+keep() {
+  if [ "$failed" != 0 ]; then
+    rm -rf "$kept" && mkdir -p "$kept" && cp -a "$work/." "$kept/" &&
+      echo "ardour-tests: the work folder is kept in $kept"
+  fi
+  rm -rf "$work"
+}
+failed=0
+trap keep EXIT
 # Ardour's configuration, caches and plug-in folders all in the work folder: nothing of the
 # user's is read or written, and the only VST 3 bundle it finds is ours.
 export HOME=$work/home XDG_CONFIG_HOME=$work/config XDG_CACHE_HOME=$work/cache
@@ -45,7 +56,6 @@ cat > "$XDG_CONFIG_HOME/ardour7/export/float-wav.preset" <<'XML'
 XML
 
 passed=0
-failed=0
 result() {
   if [ "$1" = 0 ]; then
     passed=$((passed + 1)); echo "ardour-tests: $2 passed"
@@ -75,14 +85,17 @@ difference() {
   python3 "$root/tests/ardour/wav_difference.py" "$1" "$2"
 }
 
-# 2. A session exports the test signal dry and through the plug-in; the renderer, given the
-# dry export and the same settings, must write the wet one. Ardour's own shutdown sometimes
-# aborts after a finished export, so the files are judged, not its exit status.
+# 2. Sessions export the test signal dry and through the plug-in, one export per session (see
+# wahwah_session.lua); the renderer, given the dry export and the same settings, must write the
+# wet one. Ardour's own shutdown sometimes aborts after a finished export, so the files are
+# judged, not its exit status.
 session() {  # NAME SECONDS DATA [PRESET] -> prints the export folder
-  local name=$1 dir=$work/$1
+  local name=$1 dir=$work/$1 kind
   mkdir -p "$dir/export/dry" "$dir/export/wet"
-  timeout 120 "$lua" "$root/tests/ardour/wahwah_session.lua" "$dir/session" "$dir/export" \
-    "$2" "$3" "${4:-}" > "$dir/lua.log" 2>&1
+  for kind in dry wet; do
+    timeout 120 "$lua" "$root/tests/ardour/wahwah_session.lua" "$dir/session-$kind" "$dir/export" \
+      "$kind" "$2" "$3" "${4:-}" > "$dir/lua-$kind.log" 2>&1
+  done
   echo "$dir"
 }
 compare() {  # NAME DIR RENDER_ARGS...
@@ -91,9 +104,10 @@ compare() {  # NAME DIR RENDER_ARGS...
   local dry wet block
   dry=$(ls "$dir"/export/dry/*.wav 2>/dev/null | head -n 1)
   wet=$(ls "$dir"/export/wet/*.wav 2>/dev/null | head -n 1)
-  block=$(awk '/^block:/ {print $2}' "$dir/lua.log")
-  if [ -z "$dry" ] || [ -z "$wet" ] || [ -z "$block" ]; then
-    echo "$name: no export"; tail -n 20 "$dir/lua.log"; result 1 "$name"; return
+  block=$(awk '/^block:/ {print $2}' "$dir/lua-wet.log")
+  if [ -z "$dry" ] || [ -z "$wet" ] || [ -z "$block" ] ||
+    [ "$(awk '/^block:/ {print $2}' "$dir/lua-dry.log")" != "$block" ]; then
+    echo "$name: no export, or two block sizes"; tail -n 20 "$dir"/lua-*.log; result 1 "$name"; return
   fi
   "$render" --block "$block" "$@" "$dry" "$dir/reference.wav" > "$dir/render.log" 2>&1 ||
     { cat "$dir/render.log"; result 1 "$name"; return; }
@@ -107,8 +121,14 @@ compare() {  # NAME DIR RENDER_ARGS...
   # which the renderer, starting from rest, does not have. That is the only difference the float
   # path has (1.2e-29 measured); 1e-26 allows for the filters' gain on it and is still 18 orders
   # below one 24-bit step.
-  awk -v d="$d" -v dd="$dd" 'BEGIN { exit !(d != "length" && dd != "length" && d + 0 <= 1e-26 && dd + 0 > 0.01) }'
-  result $? "$name"
+  if awk -v d="$d" -v dd="$dd" 'BEGIN { exit !(d != "length" && dd != "length" && d + 0 <= 1e-26 && dd + 0 > 0.01) }'; then
+    result 0 "$name"
+  else
+    echo "$name: wet against wahwah-render: $(python3 "$root/tests/ardour/wav_difference.py" --explain "$wet" "$dir/reference.wav")"
+    echo "$name: wet against dry: $(python3 "$root/tests/ardour/wav_difference.py" --explain "$wet" "$dry")"
+    echo "$name: the sessions' last words: $(tail -q -n 2 "$dir"/lua-*.log | tr '\n' ' ')"
+    result 1 "$name"
+  fi
 }
 
 data="2,60,300,90,-30,3000,60,-20,140,20,300,-200,150,100"
