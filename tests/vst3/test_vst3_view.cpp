@@ -275,7 +275,7 @@ TEST_F(Vst3View, AFixedHwndViewShowingTheSkin) {
   ReleaseDC(nullptr, screen);
   DeleteObject(skin);
   pumpMessages();
-  const testhost::Capture shown = testhost::captureScreen(w);
+  const testhost::Capture shown = testhost::captureScreenOf(w);
   ASSERT_EQ(shown.width, kEditorWidth);
   int bare = 0, asSkin = 0;
   for (int y = 0; y < kSkinHeight; ++y)
@@ -625,9 +625,9 @@ TEST_F(Vst3View, HostChangesReachTheControlsAndAreNotEchoed) {
   // The user's latch and release, for their looks (with the focus the clicks leave).
   HWND bypass = ctl(kIdBypass);
   click(bypass);
-  const testhost::Capture latched = testhost::captureScreen(bypass);
+  const testhost::Capture latched = testhost::captureScreenOf(bypass);
   click(bypass);
-  const testhost::Capture off = testhost::captureScreen(bypass);
+  const testhost::Capture off = testhost::captureScreenOf(bypass);
   ASSERT_NE(off.pixels, latched.pixels);
   handler.edits.clear();
 
@@ -644,10 +644,10 @@ TEST_F(Vst3View, HostChangesReachTheControlsAndAreNotEchoed) {
   EXPECT_FALSE(vh->componentState().bypass);
   EXPECT_TRUE(IsWindowEnabled(ctl(kIdWahSlider)));  // Manual mode's slider
   pumpMessages();
-  EXPECT_EQ(testhost::captureScreen(bypass).pixels, latched.pixels);
+  EXPECT_EQ(testhost::captureScreenOf(bypass).pixels, latched.pixels);
   ASSERT_EQ(c->setParamNormalized(kBypass, 0.0), kResultOk);
   vh->tick();
-  EXPECT_EQ(testhost::captureScreen(bypass).pixels, off.pixels);
+  EXPECT_EQ(testhost::captureScreenOf(bypass).pixels, off.pixels);
   EXPECT_TRUE(handler.edits.empty());
   // The user's next click starts from the host's bypass.
   ASSERT_EQ(c->setParamNormalized(kBypass, 1.0), kResultOk);
