@@ -20,15 +20,11 @@ using namespace claphost;
 
 namespace {
 
+using testhost::textOf;
+
 using Texts = std::vector<std::string>;
 constexpr clap_id kBypass = kNumParams;
 constexpr UINT kMeterTimer = 1;
-
-std::string textOf(HWND h) {
-  char text[64] = {0};
-  GetWindowTextA(h, text, sizeof text);
-  return text;
-}
 
 // One plug-in instance of the library, created and initialised, with its gui and params.
 struct Instance {
