@@ -16,6 +16,7 @@
 #include "editor_layout.h"
 #include "modal_ui.h"
 #include "plugin_state.h"
+#include "tests/plugin_path_key.h"
 #include "vst3_test_host.h"
 
 namespace {
@@ -447,21 +448,10 @@ class FactoryPresetFolder {
     file = folder + "\\kvWahwahVST.ini";
     std::ifstream in(FACTORY_PRESETS_FILE, std::ios::binary);
     std::ofstream(file, std::ios::binary) << in.rdbuf();
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, nullptr, 0, KEY_SET_VALUE,
-                        nullptr, &key, nullptr) == ERROR_SUCCESS) {
-      RegSetValueExA(key, "PluginPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                     static_cast<DWORD>(folder.size() + 1));
-      RegCloseKey(key);
-    }
+    testhost::setPluginPath(folder);
   }
   ~FactoryPresetFolder() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, KEY_SET_VALUE, &key) ==
-        ERROR_SUCCESS) {
-      RegDeleteValueA(key, "PluginPath");
-      RegCloseKey(key);
-    }
+    testhost::clearPluginPath();
     DeleteFileA(file.c_str());
     RemoveDirectoryA(folder.c_str());
   }
