@@ -158,6 +158,16 @@ std::vector<Step> single(ParamID id) {
   return {{Call::Begin, id}, {Call::Perform, id}, {Call::End, id}};
 }
 
+// One edit of every parameter, in one group where the host has groups.
+std::vector<Step> everyParameterOnce(bool grouped) {
+  std::vector<Step> out;
+  if (grouped) out.push_back({Call::StartGroup, 0});
+  for (ParamID id = 0; id < kNumParams; ++id)
+    for (const Step& s : single(id)) out.push_back(s);
+  if (grouped) out.push_back({Call::FinishGroup, 0});
+  return out;
+}
+
 class Vst3View : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -342,12 +352,7 @@ TEST_F(Vst3View, ResetIsOneGroupOfFourteenEdits) {
     click(ctl(kIdMode));
     h.edits.clear();
     click(ctl(kIdReset));
-    std::vector<Step> expected;
-    if (groups) expected.push_back({Call::StartGroup, 0});
-    for (ParamID id = 0; id < kNumParams; ++id)
-      for (const Step& s : single(id)) expected.push_back(s);
-    if (groups) expected.push_back({Call::FinishGroup, 0});
-    EXPECT_EQ(stepsOf(h.edits), expected) << groups;
+    EXPECT_EQ(stepsOf(h.edits), everyParameterOnce(groups)) << groups;
     for (ParamID id = 0; id < kNumParams; ++id)
       EXPECT_EQ(vh->instance.controller->getParamNormalized(id),
                 vh->normalized(id, kParams[id].defaultInt))
@@ -389,12 +394,7 @@ TEST_F(Vst3View, AHostsProgramIsOneGroupAndOneUndoStep) {
     const std::vector<ParamValue> before = valuesNow();
     h.edits.clear();
     ASSERT_EQ(choose(3), kResultOk);
-    std::vector<Step> expected;
-    if (groups) expected.push_back({Call::StartGroup, 0});
-    for (ParamID id = 0; id < kNumParams; ++id)
-      for (const Step& s : single(id)) expected.push_back(s);
-    if (groups) expected.push_back({Call::FinishGroup, 0});
-    EXPECT_EQ(stepsOf(h.edits), expected) << groups;
+    EXPECT_EQ(stepsOf(h.edits), everyParameterOnce(groups)) << groups;
     const std::vector<ParamValue> chosen = valuesNow();
     ASSERT_NE(chosen, before);
     for (const auto& e : h.edits) {
@@ -420,7 +420,7 @@ TEST_F(Vst3View, AHostsProgramIsOneGroupAndOneUndoStep) {
     vh->close();
     h.edits.clear();
     ASSERT_EQ(choose(5), kResultOk);
-    EXPECT_EQ(stepsOf(h.edits), expected) << groups;
+    EXPECT_EQ(stepsOf(h.edits), everyParameterOnce(groups)) << groups;
     ASSERT_EQ(units->getProgramName(list.id, 5, name), kResultOk);
     EXPECT_EQ(vh->controllerState().presetName, fromU16(name));
     ASSERT_TRUE(vh->open());
