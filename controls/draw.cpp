@@ -1,6 +1,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "controls/dib.h"
 #include "controls/pixel_blend.h"
 #include "controls/toolkit.h"
 
@@ -102,13 +103,7 @@ namespace {
 // for any destination the caller hands in.
 template <class Blend>
 void withPixels(HDC dc, int x, int y, int width, int height, Blend blend) {
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = width;
-  bi.bmiHeader.biHeight = -height;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO bi = TopDownDibInfo(width, height);
   void* bits = nullptr;
   HBITMAP section = CreateDIBSection(dc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   if (section == nullptr || bits == nullptr) {

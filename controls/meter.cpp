@@ -6,6 +6,7 @@
 
 #include "controls/control_math.h"
 #include "controls/control_window.h"
+#include "controls/dib.h"
 #include "controls/pixel_blend.h"
 
 namespace controls {
@@ -46,13 +47,7 @@ bool ensureComposition(HWND window, MeterState* s, HDC windowDc) {
   if (s->compositionDc != nullptr) return true;
   const int w = clientWidth(window), h = clientHeight(window);
   if (w <= 0 || h <= 0) return false;
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = w;
-  bi.bmiHeader.biHeight = -h;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
-  bi.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO bi = TopDownDibInfo(w, h);
   void* bits = nullptr;
   HDC dc = CreateCompatibleDC(windowDc);
   HBITMAP bitmap = CreateDIBSection(windowDc, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);

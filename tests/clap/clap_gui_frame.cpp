@@ -2,29 +2,8 @@
 
 namespace claphost {
 
-namespace {
-const char* const kFrameClass = "wahwahClapTestFrame";
-
-void registerFrameClass() {
-  WNDCLASSA wc = {};
-  if (GetClassInfoA(GetModuleHandleA(nullptr), kFrameClass, &wc)) return;
-  wc.lpfnWndProc = DefWindowProcA;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kFrameClass;
-  RegisterClassA(&wc);
-}
-}  // namespace
-
 GuiFrame::GuiFrame(int width, int height, int x, int y) {
-  registerFrameClass();
-  RECT outer = {0, 0, width, height};
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
-  AdjustWindowRect(&outer, style, FALSE);
-  frame =
-      CreateWindowA(kFrameClass, "kv:Wahwah CLAP test host", style, x, y, outer.right - outer.left,
-                    outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  frame = testhost::createFrame("kv:Wahwah CLAP test host", width, height, WS_CLIPCHILDREN, x, y);
   if (!frame) return;
   ShowWindow(frame, SW_SHOWNORMAL);
   UpdateWindow(frame);

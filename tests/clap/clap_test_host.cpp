@@ -122,6 +122,16 @@ Host::Host() : mainThread(std::this_thread::get_id()) {
   gui.closed = [](const clap_host* h, bool) CLAP_CALL { hostOf(h)->record("gui_closed"); };
 }
 
+bool Host::startProcessing(const clap_plugin* plugin) {
+  bool started = false;
+  audio.run([&] { started = plugin->start_processing(plugin); });
+  return started;
+}
+
+void Host::stopProcessing(const clap_plugin* plugin) {
+  audio.run([&] { plugin->stop_processing(plugin); });
+}
+
 int Host::count(const std::string& what) {
   std::lock_guard<std::mutex> lock(callsMutex);
   int n = 0;

@@ -69,6 +69,9 @@ class Host {
   bool threadsKept();
   std::thread::id mainThread;
   AudioThread audio;
+  // start_processing and stop_processing, on the audio thread as the interface has them.
+  bool startProcessing(const clap_plugin* plugin);
+  void stopProcessing(const clap_plugin* plugin);
 
  private:
   void record(const char* what, const char* detail = "");

@@ -20,15 +20,11 @@ using namespace claphost;
 
 namespace {
 
+using testhost::textOf;
+
 using Texts = std::vector<std::string>;
 constexpr clap_id kBypass = kNumParams;
 constexpr UINT kMeterTimer = 1;
-
-std::string textOf(HWND h) {
-  char text[64] = {0};
-  GetWindowTextA(h, text, sizeof text);
-  return text;
-}
 
 // One plug-in instance of the library, created and initialised, with its gui and params.
 struct Instance {
@@ -68,12 +64,10 @@ struct Instance {
 
   void startAudio() {
     ASSERT_TRUE(plugin->activate(plugin, 44100.0, 1, 256));
-    bool started = false;
-    host.audio.run([&] { started = plugin->start_processing(plugin); });
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(host.startProcessing(plugin));
   }
   void stopAudio() {
-    host.audio.run([&] { plugin->stop_processing(plugin); });
+    host.stopProcessing(plugin);
     plugin->deactivate(plugin);
   }
   // One block on the audio thread; what the plug-in pushed.
@@ -338,8 +332,7 @@ TEST_P(ClapGuiGestures, EachUserActionIsOneGesturePerParameter) {
   GuiFrame frame(428, 330);
   ASSERT_TRUE(one->embed(frame));
   if (GetParam() != Delivery::Inactive) one->startAudio();
-  if (GetParam() == Delivery::ActiveIdle)
-    one->host.audio.run([&] { one->plugin->stop_processing(one->plugin); });
+  if (GetParam() == Delivery::ActiveIdle) one->host.stopProcessing(one->plugin);
   requests = host.count("request_flush");
 
   // A slider drag: one gesture from the press to the release, every step a value.
@@ -453,7 +446,7 @@ TEST_F(ClapGuiTest, AChangeAsProcessingStopsIsNotStranded) {
   one->startAudio();
   type(frame, kIdWahBox, "70");
   EXPECT_EQ(host.count("request_flush"), 0);
-  host.audio.run([&] { one->plugin->stop_processing(one->plugin); });
+  host.stopProcessing(one->plugin);
   EXPECT_EQ(host.count("request_callback"), 1);
   one->plugin->on_main_thread(one->plugin);
   EXPECT_EQ(host.count("request_flush"), 1);

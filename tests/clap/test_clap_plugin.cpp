@@ -113,12 +113,10 @@ class ClapPlugin : public ::testing::Test {
   }
   void startAudio(double rate = kRate) {
     ASSERT_TRUE(plugin->activate(plugin, rate, 1, kMaxFrames));
-    bool started = false;
-    host.audio.run([&] { started = plugin->start_processing(plugin); });
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(host.startProcessing(plugin));
   }
   void stopAudio() {
-    host.audio.run([&] { plugin->stop_processing(plugin); });
+    host.stopProcessing(plugin);
     plugin->deactivate(plugin);
   }
   clap_process_status process(clap_process& pr, const InputEvents* events = nullptr) {

@@ -207,9 +207,7 @@ TEST_F(ClapState, LoadWhileProcessingReachesTheNextBlock) {
   claphost::OutputEvents out;
   for (Instance* p : {&a, &b}) {
     ASSERT_TRUE(p->plugin->activate(p->plugin, 48000.0, 1, 512));
-    bool started = false;
-    p->host.audio.run([&] { started = p->plugin->start_processing(p->plugin); });
-    ASSERT_TRUE(started);
+    ASSERT_TRUE(p->host.startProcessing(p->plugin));
   }
   ASSERT_TRUE(b.load(saved));
   b.host.calls.clear();
@@ -220,7 +218,7 @@ TEST_F(ClapState, LoadWhileProcessingReachesTheNextBlock) {
     clap_process_status status = CLAP_PROCESS_ERROR;
     p->host.audio.run([&] { status = p->plugin->process(p->plugin, &block.process); });
     EXPECT_EQ(status, CLAP_PROCESS_CONTINUE);
-    p->host.audio.run([&] { p->plugin->stop_processing(p->plugin); });
+    p->host.stopProcessing(p->plugin);
     p->plugin->deactivate(p->plugin);
   }
   for (int c = 0; c < 2; ++c) EXPECT_EQ(outB[c], outA[c]) << c;

@@ -2,26 +2,41 @@
 
 #include <cstdio>
 
+#include "controls/dib.h"
+
 namespace testhost {
 
-namespace {
-const char* kFrameClass = "wahwahTestHostFrame";
-
-LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
+std::string textOf(HWND window) {
+  char text[256] = {0};
+  GetWindowTextA(window, text, sizeof text);
+  return text;
 }
 
-void registerFrameClass() {
+std::string classOf(HWND window) {
+  char name[64] = {0};
+  GetClassNameA(window, name, sizeof name);
+  return name;
+}
+
+HWND createFrame(const char* title, int clientWidth, int clientHeight, DWORD extraStyle, int x,
+                 int y) {
+  const char* const frameClass = "wahwahTestHostFrame";
   WNDCLASSA wc = {};
-  if (GetClassInfoA(GetModuleHandleA(nullptr), kFrameClass, &wc)) return;
-  wc.lpfnWndProc = frameProc;
-  wc.hInstance = GetModuleHandleA(nullptr);
-  wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = kFrameClass;
-  RegisterClassA(&wc);
+  if (!GetClassInfoA(GetModuleHandleA(nullptr), frameClass, &wc)) {
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    wc.lpszClassName = frameClass;
+    RegisterClassA(&wc);
+  }
+  RECT outer = {0, 0, clientWidth, clientHeight};
+  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | extraStyle;
+  AdjustWindowRect(&outer, style, FALSE);
+  return CreateWindowA(frameClass, title, style, x, y, outer.right - outer.left,
+                       outer.bottom - outer.top, nullptr, nullptr, GetModuleHandleA(nullptr),
+                       nullptr);
 }
-}  // namespace
 
 EditorHost::EditorHost(HostedEffect& h) : host(h) {}
 
@@ -39,13 +54,7 @@ bool EditorHost::open(FrameShown shown) {
   const int width = r ? r->right - r->left : 428;
   const int height = r ? r->bottom - r->top : 330;
   if (!frameWindow) {
-    registerFrameClass();
-    RECT outer = {0, 0, width, height};
-    const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
-    AdjustWindowRect(&outer, style, FALSE);
-    frameWindow = CreateWindowA(kFrameClass, "kv:Wahwah test host", style, 40, 40,
-                                outer.right - outer.left, outer.bottom - outer.top, nullptr,
-                                nullptr, GetModuleHandleA(nullptr), nullptr);
+    frameWindow = createFrame("kv:Wahwah test host", width, height);
     if (!frameWindow) return false;
   }
   const bool showFirst = shown == FrameShown::BeforeOpen;
@@ -118,13 +127,7 @@ Capture captureScreenOf(HWND window) {
   // The screen itself, not the window's own context: what a user sees.
   HDC screen = GetDC(nullptr);
   HDC memory = CreateCompatibleDC(screen);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = out.width;
-  info.bmiHeader.biHeight = -out.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDibInfo(out.width, out.height);
   void* bits = nullptr;
   HBITMAP dib = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, dib);

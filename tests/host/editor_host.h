@@ -66,6 +66,15 @@ class EditorHost {
   bool opened = false;
 };
 
+// A window's text and its class's name, as a test reads a control.
+std::string textOf(HWND window);
+std::string classOf(HWND window);
+
+// A host's top-level frame window, not yet shown, whose client area has the size given: the
+// window a plug-in's editor goes into.
+HWND createFrame(const char* title, int clientWidth, int clientHeight, DWORD extraStyle = 0,
+                 int x = 40, int y = 40);
+
 // What the screen shows of a window's client area now (other hosts' frames use it too).
 Capture captureScreenOf(HWND window);
 

@@ -1,5 +1,6 @@
 // The skin check of every edition's editor tests: the panel's bare background against the skin
 // bitmap of the library under test.
+#include "controls/dib.h"
 #include "editor_host.h"
 #include "editor_layout.h"
 
@@ -18,13 +19,7 @@ std::vector<uint32_t> skinPixels(HMODULE module) {
   HBITMAP skin = static_cast<HBITMAP>(
       LoadImageA(module, MAKEINTRESOURCEA(IDB_SKIN), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
   if (!skin) return pixels;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kEditorWidth;
-  info.bmiHeader.biHeight = -kSkinHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
+  BITMAPINFO info = TopDownDibInfo(kEditorWidth, kSkinHeight);
   pixels.resize(static_cast<size_t>(kEditorWidth) * kSkinHeight);
   HDC screen = GetDC(nullptr);
   const int rows = GetDIBits(screen, skin, 0, kSkinHeight, pixels.data(), &info, DIB_RGB_COLORS);

@@ -44,21 +44,7 @@ class Vst3Lifecycle : public ::testing::Test {
     }
     float* in[2] = {inL.data(), inR.data()};
     float* out[2] = {outL.data(), outR.data()};
-    AudioBusBuffers inBus{};
-    inBus.numChannels = 2;
-    inBus.silenceFlags = silenceFlags;
-    inBus.channelBuffers32 = in;
-    AudioBusBuffers outBus{};
-    outBus.numChannels = 2;
-    outBus.channelBuffers32 = out;
-    ProcessData data{};
-    data.symbolicSampleSize = kSample32;
-    data.numSamples = frames;
-    data.numInputs = 1;
-    data.numOutputs = 1;
-    data.inputs = &inBus;
-    data.outputs = &outBus;
-    if (instance->processor->process(data) != kResultOk) return false;
+    if (instance->process(in, out, frames, nullptr, silenceFlags) != kResultOk) return false;
     for (size_t i = 0; i < static_cast<size_t>(frames); ++i)
       if (!std::isfinite(outL[i]) || !std::isfinite(outR[i])) return false;
     return true;

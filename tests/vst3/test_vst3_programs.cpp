@@ -18,6 +18,8 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "tests/plugin_path_key.h"
 #else
 #include <sys/stat.h>
 #include <unistd.h>
@@ -88,13 +90,7 @@ class UserPresetFile {
     GetTempPathA(sizeof temp, temp);
     folder = std::string(temp) + "wahwah_vst3_programs_" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder.c_str(), nullptr);
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, nullptr, 0, KEY_SET_VALUE,
-                        nullptr, &key, nullptr) == ERROR_SUCCESS) {
-      RegSetValueExA(key, "PluginPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                     static_cast<DWORD>(folder.size() + 1));
-      RegCloseKey(key);
-    }
+    testhost::setPluginPath(folder);
     modulePath = vst3ModulePath();
     file = folder + "\\kvWahwahVST.ini";
 #else
@@ -110,12 +106,7 @@ class UserPresetFile {
   }
   ~UserPresetFile() {
 #ifdef _WIN32
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, KEY_SET_VALUE, &key) ==
-        ERROR_SUCCESS) {
-      RegDeleteValueA(key, "PluginPath");
-      RegCloseKey(key);
-    }
+    testhost::clearPluginPath();
     DeleteFileA(file.c_str());
     RemoveDirectoryA(folder.c_str());
 #else

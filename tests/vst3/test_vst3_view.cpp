@@ -16,9 +16,13 @@
 #include "editor_layout.h"
 #include "modal_ui.h"
 #include "plugin_state.h"
+#include "tests/plugin_path_key.h"
 #include "vst3_test_host.h"
 
 namespace {
+
+using testhost::classOf;
+using testhost::textOf;
 
 using namespace vst3;
 using namespace vst3host;
@@ -26,18 +30,6 @@ using Call = ComponentHandler::Call;
 
 constexpr ParamID kMode = 0, kWah = 1, kBypass = kNumParams;
 constexpr UINT kMeterTimer = 1;
-
-std::string textOf(HWND h) {
-  char text[256] = {0};
-  GetWindowTextA(h, text, sizeof text);
-  return text;
-}
-
-std::string classOf(HWND h) {
-  char name[64] = {0};
-  GetClassNameA(h, name, sizeof name);
-  return name;
-}
 
 void pumpMessages() {
   MSG msg;
@@ -47,26 +39,10 @@ void pumpMessages() {
   }
 }
 
-LRESULT CALLBACK frameProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProcA(window, message, wParam, lParam);
-}
-
 // A host's window for one view, with the client size the view asks for.
 HWND makeFrame(int width, int height) {
-  WNDCLASSA wc = {};
-  if (!GetClassInfoA(GetModuleHandleA(nullptr), "vst3TestFrame", &wc)) {
-    wc.lpfnWndProc = frameProc;
-    wc.hInstance = GetModuleHandleA(nullptr);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-    wc.lpszClassName = "vst3TestFrame";
-    RegisterClassA(&wc);
-  }
-  RECT outer = {0, 0, width, height};
-  const DWORD style = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-  AdjustWindowRect(&outer, style, FALSE);
-  HWND frame = CreateWindowA("vst3TestFrame", "vst3 test host", style | WS_VISIBLE, 40, 40,
-                             outer.right - outer.left, outer.bottom - outer.top, nullptr, nullptr,
-                             GetModuleHandleA(nullptr), nullptr);
+  HWND frame = testhost::createFrame("vst3 test host", width, height);
+  ShowWindow(frame, SW_SHOWNORMAL);
   UpdateWindow(frame);
   return frame;
 }
@@ -115,17 +91,15 @@ class ViewHost {
   ParamValue normalized(ParamID id, int value) {
     return instance.controller->plainParamToNormalized(id, value);
   }
-  PluginStateData componentState() {
+  PluginStateData componentState() { return stateOf(instance.component); }
+  PluginStateData controllerState() { return stateOf(instance.controller); }
+
+  // What the processor's or the controller's getState writes, read back.
+  template <class Part>
+  static PluginStateData stateOf(Part* part) {
     MemoryStream s;
     PluginStateData data;
-    EXPECT_EQ(instance.component->getState(&s), kResultOk);
-    EXPECT_TRUE(readPluginState(s.data().data(), s.data().size(), data));
-    return data;
-  }
-  PluginStateData controllerState() {
-    MemoryStream s;
-    PluginStateData data;
-    EXPECT_EQ(instance.controller->getState(&s), kResultOk);
+    EXPECT_EQ(part->getState(&s), kResultOk);
     EXPECT_TRUE(readPluginState(s.data().data(), s.data().size(), data));
     return data;
   }
@@ -182,6 +156,16 @@ std::ostream& operator<<(std::ostream& os, const Step& s) {
 // One edit of one parameter: begin, perform, end.
 std::vector<Step> single(ParamID id) {
   return {{Call::Begin, id}, {Call::Perform, id}, {Call::End, id}};
+}
+
+// One edit of every parameter, in one group where the host has groups.
+std::vector<Step> everyParameterOnce(bool grouped) {
+  std::vector<Step> out;
+  if (grouped) out.push_back({Call::StartGroup, 0});
+  for (ParamID id = 0; id < kNumParams; ++id)
+    for (const Step& s : single(id)) out.push_back(s);
+  if (grouped) out.push_back({Call::FinishGroup, 0});
+  return out;
 }
 
 class Vst3View : public ::testing::Test {
@@ -257,39 +241,15 @@ TEST_F(Vst3View, AFixedHwndViewShowingTheSkin) {
   EXPECT_EQ(textOf(ctl(kIdMode)), "Auto");
 
   // The skin as the module holds it, on screen wherever no control covers it.
-  HBITMAP skin = static_cast<HBITMAP>(
-      LoadImageA(static_cast<HMODULE>(module->library.handleValue()), MAKEINTRESOURCEA(102),
-                 IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-  ASSERT_NE(skin, nullptr);
-  std::vector<uint32_t> pixels(static_cast<size_t>(kEditorWidth) * kSkinHeight);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = kEditorWidth;
-  info.bmiHeader.biHeight = -kSkinHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC screen = GetDC(nullptr);
-  ASSERT_EQ(GetDIBits(screen, skin, 0, kSkinHeight, pixels.data(), &info, DIB_RGB_COLORS),
-            kSkinHeight);
-  ReleaseDC(nullptr, screen);
-  DeleteObject(skin);
+  const std::vector<uint32_t> skin =
+      testhost::skinPixels(static_cast<HMODULE>(module->library.handleValue()));
+  ASSERT_FALSE(skin.empty());
   pumpMessages();
   const testhost::Capture shown = testhost::captureScreenOf(w);
   ASSERT_EQ(shown.width, kEditorWidth);
-  int bare = 0, asSkin = 0;
-  for (int y = 0; y < kSkinHeight; ++y)
-    for (int x = 0; x < kEditorWidth; ++x) {
-      bool covered = false;
-      for (const ControlPlace& p : kControlPlaces)
-        covered = covered || (x >= p.x && x < p.x + p.width && y >= p.y && y < p.y + p.height);
-      if (covered) continue;
-      ++bare;
-      if (shown.at(x, y) == (pixels[static_cast<size_t>(y) * kEditorWidth + x] & 0xFFFFFFu))
-        ++asSkin;
-    }
-  EXPECT_GT(bare, 40000);
-  EXPECT_EQ(asSkin, bare);
+  const testhost::BackgroundSeen seen = testhost::bareBackground(shown, skin);
+  EXPECT_GT(seen.pixels, 40000);
+  EXPECT_EQ(seen.asSkin, seen.pixels);
 
   // Removed: the window goes, the view can be attached again.
   EXPECT_EQ(v->removed(), kResultOk);
@@ -392,12 +352,7 @@ TEST_F(Vst3View, ResetIsOneGroupOfFourteenEdits) {
     click(ctl(kIdMode));
     h.edits.clear();
     click(ctl(kIdReset));
-    std::vector<Step> expected;
-    if (groups) expected.push_back({Call::StartGroup, 0});
-    for (ParamID id = 0; id < kNumParams; ++id)
-      for (const Step& s : single(id)) expected.push_back(s);
-    if (groups) expected.push_back({Call::FinishGroup, 0});
-    EXPECT_EQ(stepsOf(h.edits), expected) << groups;
+    EXPECT_EQ(stepsOf(h.edits), everyParameterOnce(groups)) << groups;
     for (ParamID id = 0; id < kNumParams; ++id)
       EXPECT_EQ(vh->instance.controller->getParamNormalized(id),
                 vh->normalized(id, kParams[id].defaultInt))
@@ -439,12 +394,7 @@ TEST_F(Vst3View, AHostsProgramIsOneGroupAndOneUndoStep) {
     const std::vector<ParamValue> before = valuesNow();
     h.edits.clear();
     ASSERT_EQ(choose(3), kResultOk);
-    std::vector<Step> expected;
-    if (groups) expected.push_back({Call::StartGroup, 0});
-    for (ParamID id = 0; id < kNumParams; ++id)
-      for (const Step& s : single(id)) expected.push_back(s);
-    if (groups) expected.push_back({Call::FinishGroup, 0});
-    EXPECT_EQ(stepsOf(h.edits), expected) << groups;
+    EXPECT_EQ(stepsOf(h.edits), everyParameterOnce(groups)) << groups;
     const std::vector<ParamValue> chosen = valuesNow();
     ASSERT_NE(chosen, before);
     for (const auto& e : h.edits) {
@@ -470,7 +420,7 @@ TEST_F(Vst3View, AHostsProgramIsOneGroupAndOneUndoStep) {
     vh->close();
     h.edits.clear();
     ASSERT_EQ(choose(5), kResultOk);
-    EXPECT_EQ(stepsOf(h.edits), expected) << groups;
+    EXPECT_EQ(stepsOf(h.edits), everyParameterOnce(groups)) << groups;
     ASSERT_EQ(units->getProgramName(list.id, 5, name), kResultOk);
     EXPECT_EQ(vh->controllerState().presetName, fromU16(name));
     ASSERT_TRUE(vh->open());
@@ -498,21 +448,10 @@ class FactoryPresetFolder {
     file = folder + "\\kvWahwahVST.ini";
     std::ifstream in(FACTORY_PRESETS_FILE, std::ios::binary);
     std::ofstream(file, std::ios::binary) << in.rdbuf();
-    HKEY key = nullptr;
-    if (RegCreateKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, nullptr, 0, KEY_SET_VALUE,
-                        nullptr, &key, nullptr) == ERROR_SUCCESS) {
-      RegSetValueExA(key, "PluginPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                     static_cast<DWORD>(folder.size() + 1));
-      RegCloseKey(key);
-    }
+    testhost::setPluginPath(folder);
   }
   ~FactoryPresetFolder() {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, KEY_SET_VALUE, &key) ==
-        ERROR_SUCCESS) {
-      RegDeleteValueA(key, "PluginPath");
-      RegCloseKey(key);
-    }
+    testhost::clearPluginPath();
     DeleteFileA(file.c_str());
     RemoveDirectoryA(folder.c_str());
   }

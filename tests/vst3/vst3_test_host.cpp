@@ -349,11 +349,12 @@ bool Instance::start(double rate, int32_t maxBlock) {
   return processor->setProcessing(1) == kResultOk;
 }
 
-tresult Instance::process(float* const* in, float** out, int32_t frames,
-                          IParameterChanges* changes) {
+tresult Instance::process(float* const* in, float** out, int32_t frames, IParameterChanges* changes,
+                          uint64_t inputSilence) {
   float* inputs[2] = {in[0], in[1]};
   AudioBusBuffers inBus{};
   inBus.numChannels = 2;
+  inBus.silenceFlags = inputSilence;
   inBus.channelBuffers32 = inputs;
   AudioBusBuffers outBus{};
   outBus.numChannels = 2;

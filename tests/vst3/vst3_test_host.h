@@ -251,9 +251,9 @@ class Instance {
 
   // setupProcessing, setActive and setProcessing for 32-bit stereo at `rate`.
   bool start(double rate, int32_t maxBlock);
-  // One block, in place if `in` is out.
+  // One block, in place if `in` is out; `inputSilence` is the input bus's silence flags.
   vst3::tresult process(float* const* in, float** out, int32_t frames,
-                        vst3::IParameterChanges* changes = nullptr);
+                        vst3::IParameterChanges* changes = nullptr, uint64_t inputSilence = 0);
 
   vst3::IComponent* component = nullptr;
   vst3::IAudioProcessor* processor = nullptr;

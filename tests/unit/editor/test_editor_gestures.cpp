@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "editor_core.h"
+#include "tests/recording_edits.h"
 #include "wah_engine.h"
 
 namespace {
@@ -15,24 +16,11 @@ struct EngineHolder {
   WahEngine engine;
 };
 
-// A binding that writes down what the editor tells it.
-class RecordingState final : private EngineHolder, public EffectState {
+// A binding that writes down what the editor tells it, the parameters replaced among it.
+class RecordingState final : private EngineHolder, public RecordingEdits<EffectState> {
  public:
-  RecordingState() : EffectState(EngineHolder::engine) {}
-  std::vector<std::string> calls;
+  RecordingState() : RecordingEdits<EffectState>(EngineHolder::engine) {}
 
-  void setParameterIntAutomated(int index, int value) override {
-    calls.push_back("set " + std::to_string(index) + " " + std::to_string(value));
-    EffectState::setParameterIntAutomated(index, value);
-  }
-  void beginEdit(int index) override { calls.push_back("begin " + std::to_string(index)); }
-  void endEdit(int index) override { calls.push_back("end " + std::to_string(index)); }
-  void beginEditGroup() override { calls.push_back("group"); }
-  void endEditGroup() override { calls.push_back("end group"); }
-  void setBypassFromUser(bool on) override {
-    calls.push_back(on ? "bypass on" : "bypass off");
-    EffectState::setBypassFromUser(on);
-  }
   void parametersReplaced() override {
     calls.push_back("replaced");
     EffectState::parametersReplaced();

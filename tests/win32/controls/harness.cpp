@@ -3,6 +3,8 @@
 #include <ostream>
 #include <sstream>
 
+#include "controls/dib.h"
+
 namespace {
 
 std::vector<Logged> gLog;
@@ -82,12 +84,7 @@ void ControlTest::SetUp() {
                       428, 330, testHostWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
   ASSERT_NE(parent, nullptr);
 
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = 428;
-  bi.bmiHeader.biHeight = -328;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
+  BITMAPINFO bi = TopDownDibInfo(428, 328);
   void* bits = nullptr;
   skin = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, &bits, nullptr, 0);
   ASSERT_NE(skin, nullptr);

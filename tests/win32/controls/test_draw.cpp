@@ -1,6 +1,7 @@
 // Drawing primitives into real bitmaps, read back pixel by pixel.
 #include <gtest/gtest.h>
 
+#include "controls/dib.h"
 #include "controls/toolkit.h"
 #include "harness.h"
 
@@ -10,12 +11,7 @@ namespace {
 class Canvas {
  public:
   Canvas(int w, int h, Rgb fill) : w_(w), h_(h) {
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = w;
-    bi.bmiHeader.biHeight = -h;
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
+    BITMAPINFO bi = TopDownDibInfo(w, h);
     bitmap_ = CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits_),
                                nullptr, 0);
     dc_ = CreateCompatibleDC(nullptr);
@@ -144,12 +140,7 @@ TEST(Draw, LineLeavesOutItsEndPoint) {
 
 TEST(Draw, TransparentBlitKeepsKeyPixels) {
   // A 3 x 2 source: magenta except two pixels.
-  BITMAPINFO bi{};
-  bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  bi.bmiHeader.biWidth = 3;
-  bi.bmiHeader.biHeight = -2;
-  bi.bmiHeader.biPlanes = 1;
-  bi.bmiHeader.biBitCount = 32;
+  BITMAPINFO bi = TopDownDibInfo(3, 2);
   std::uint8_t* bits = nullptr;
   HBITMAP source =
       CreateDIBSection(nullptr, &bi, DIB_RGB_COLORS, reinterpret_cast<void**>(&bits), nullptr, 0);

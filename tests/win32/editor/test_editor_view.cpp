@@ -12,26 +12,11 @@
 #include "editor_view.h"
 #include "effect_instance.h"
 #include "plugin_module.h"
+#include "tests/recording_edits.h"
 
 namespace {
 
-class RecordingInstance final : public EffectInstance {
- public:
-  std::vector<std::string> calls;
-
-  void setParameterIntAutomated(int index, int value) override {
-    calls.push_back("set " + std::to_string(index) + " " + std::to_string(value));
-    EffectInstance::setParameterIntAutomated(index, value);
-  }
-  void beginEdit(int index) override { calls.push_back("begin " + std::to_string(index)); }
-  void endEdit(int index) override { calls.push_back("end " + std::to_string(index)); }
-  void beginEditGroup() override { calls.push_back("group"); }
-  void endEditGroup() override { calls.push_back("end group"); }
-  void setBypassFromUser(bool on) override {
-    calls.push_back(on ? "bypass on" : "bypass off");
-    EffectInstance::setBypassFromUser(on);
-  }
-};
+using RecordingInstance = RecordingEdits<EffectInstance>;
 
 // Dispatches messages as they come for `ms` milliseconds: the window's timer ticks meanwhile.
 void pumpFor(DWORD ms) {

@@ -21,21 +21,12 @@ using testhost::PluginLibrary;
 
 namespace {
 
+using testhost::classOf;
+using testhost::textOf;
+
 constexpr UINT kSetValue = 2126;     // SLIDER_SETVALUE
 constexpr UINT kCancelPress = 2032;  // PUSHBTN_CANCELPRESS
 constexpr int kInPlaceEditorId = 4321;
-
-std::string textOf(HWND h) {
-  char text[256] = {0};
-  GetWindowTextA(h, text, sizeof text);
-  return text;
-}
-
-std::string classOf(HWND h) {
-  char name[64] = {0};
-  GetClassNameA(h, name, sizeof name);
-  return name;
-}
 
 class EditorWindow : public ::testing::Test {
  protected:

@@ -14,6 +14,7 @@
 #include "class_id.h"
 #include "editor_host.h"
 #include "modal_ui.h"
+#include "tests/plugin_path_key.h"
 #include "vst_host.h"
 
 namespace presetfile {
@@ -56,13 +57,7 @@ class PresetFileThroughPlugin : public ::testing::Test {
     CreateDirectoryA(folder.c_str(), nullptr);
     path = folder + "\\kvWahwahVST.ini";
     write(initialFile());
-    HKEY key = nullptr;
-    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, nullptr, 0,
-                              KEY_SET_VALUE, nullptr, &key, nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExA(key, "PluginPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(folder.c_str()),
-                   static_cast<DWORD>(folder.size() + 1));
-    RegCloseKey(key);
+    ASSERT_TRUE(testhost::setPluginPath(folder));
     ASSERT_TRUE(library.load(testhost::pluginBesideProgram())) << library.error();
     host = std::make_unique<testhost::HostedEffect>(library);
     ASSERT_NE(host->effect(), nullptr);
@@ -73,12 +68,7 @@ class PresetFileThroughPlugin : public ::testing::Test {
   void TearDown() override {
     editor.reset();
     host.reset();
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, presets::kClassIdKey, 0, KEY_SET_VALUE, &key) ==
-        ERROR_SUCCESS) {
-      RegDeleteValueA(key, "PluginPath");
-      RegCloseKey(key);
-    }
+    testhost::clearPluginPath();
     DeleteFileA(path.c_str());
     for (const std::string& file : extraFiles) DeleteFileA(file.c_str());
     RemoveDirectoryA(folder.c_str());

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "class_id.h"
+#include "controls/dib.h"
 #include "editor_host.h"
 #include "modal_ui.h"
 #include "vst_host.h"
@@ -46,12 +47,7 @@ testhost::Capture captureWindow(HWND window) {
   HGDIOBJ old = SelectObject(memory, bitmap);
   BitBlt(memory, 0, 0, out.width, out.height, source, 0, 0, SRCCOPY);
   SelectObject(memory, old);
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = out.width;
-  info.bmiHeader.biHeight = -out.height;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
+  BITMAPINFO info = TopDownDibInfo(out.width, out.height);
   out.pixels.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height));
   GetDIBits(memory, bitmap, 0, static_cast<UINT>(out.height), out.pixels.data(), &info,
             DIB_RGB_COLORS);
