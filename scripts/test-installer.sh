@@ -6,6 +6,12 @@
 # (scripts/build.sh), and skips with status 77 without them; builds its own setup program from
 # them. Exit status 0 when every check holds. $INSTALLER_TEST_DIR moves the work folder.
 set -uo pipefail
+# The setup program and the hosts it is checked with open windows; on a display of their own they
+# never cover, or are covered by, the windows of Win32 tests that read the screen meanwhile.
+if [ -z "${INSTALLER_TEST_DISPLAY:-}" ] && command -v xvfb-run >/dev/null; then
+  export INSTALLER_TEST_DISPLAY=own
+  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+fi
 cd "$(dirname "$0")/.." || exit 1
 root=$(pwd)
 work=${INSTALLER_TEST_DIR:-$root/build/installer-test}
