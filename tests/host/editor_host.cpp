@@ -90,12 +90,16 @@ HWND EditorHost::control(int id) const {
   return editor ? GetDlgItem(editor, id) : nullptr;
 }
 
-void EditorHost::pump() {
+void pumpMessages() {
   MSG msg;
   while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     TranslateMessage(&msg);
     DispatchMessageA(&msg);
   }
+}
+
+void EditorHost::pump() {
+  pumpMessages();
   if (opened) host.dispatch(effEditIdle);
 }
 

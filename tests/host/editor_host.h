@@ -13,6 +13,9 @@
 
 namespace testhost {
 
+// Dispatches every message queued for this thread, then returns.
+void pumpMessages();
+
 // 32-bit pixels, top row first, each 0x00RRGGBB.
 struct Capture {
   int width = 0;

@@ -31,13 +31,7 @@ using Call = ComponentHandler::Call;
 constexpr ParamID kMode = 0, kWah = 1, kBypass = kNumParams;
 constexpr UINT kMeterTimer = 1;
 
-void pumpMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
+using testhost::pumpMessages;
 
 // A host's window for one view, with the client size the view asks for.
 HWND makeFrame(int width, int height) {

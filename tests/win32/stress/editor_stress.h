@@ -23,13 +23,7 @@ inline bool hasEditor(const HostedEffect& host) {
   return host.effect() && (host.effect()->flags & effFlagsHasEditor) != 0;
 }
 
-inline void pumpMessages() {
-  MSG msg;
-  while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageA(&msg);
-  }
-}
+using testhost::pumpMessages;
 
 // The rectangle the editor reports, or an empty one.
 inline ERect editorRect(HostedEffect& host) {
