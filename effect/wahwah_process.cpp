@@ -36,7 +36,9 @@ struct WahEngineAccess {
 
 namespace {
 
-constexpr int kChunk = 64;  // samples per pass; a multiple of 8
+constexpr int kChunk = 64;  // samples per pass
+constexpr int kGroup = 16;  // samples whose coefficients are made together
+constexpr int kLastGroup = kChunk - kGroup;
 using wahchain::kTiny;
 using wahchain::larger;
 using wahchain::magnitude;
@@ -54,7 +56,6 @@ constexpr bool kNarrowRegisters = true;
 #else
 constexpr bool kNarrowRegisters = false;
 #endif
-constexpr bool kFeedAhead = kNarrowRegisters;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kFallbackRate = 44100.0f;
 // The band-pass is stable for angles strictly between 0 and pi; keep its centre inside that.
@@ -89,22 +90,35 @@ struct Coefs {
   V w, b0, b1, b2, fb1, fb2;
 };
 
-// Shaped positions and band-pass coefficients of eight (or sixteen) sweep positions.
+// The band-pass coefficients of sweep positions, in three stages that can run apart: the
+// shaped position w with the gain a, the Q and the half angle r it gives; the sine and cosine;
+// and the coefficients from those.
 template <class V>
-WAH_INLINE Coefs<V> coefficients(const BlockBand& band, V h) {
-  Coefs<V> c;
-  c.w = h * h * (3.0f - 2.0f * h);
-  const V u = 1.0f - c.w;
-  const V g = ((u * u + c.w * c.w) * 0.5f + 1.0f) * 0.5f;
-  const V a = g * (band.lowGain + c.w * (band.highGain - band.lowGain)) * band.outputGain;
-  const V f = band.lowFreq + c.w * (band.highFreq - band.lowFreq);
+struct Shape {
+  V w, a, q, r;
+};
+
+template <class V>
+WAH_INLINE Shape<V> shape(const BlockBand& band, V h) {
+  Shape<V> s;
+  s.w = h * h * (3.0f - 2.0f * h);
+  const V u = 1.0f - s.w;
+  const V g = ((u * u + s.w * s.w) * 0.5f + 1.0f) * 0.5f;
+  s.a = g * (band.lowGain + s.w * (band.highGain - band.lowGain)) * band.outputGain;
+  const V f = band.lowFreq + s.w * (band.highFreq - band.lowFreq);
   const V omega = f * band.invRate * kTwoPi;
-  const V q = band.lowQ + c.w * (band.highQ - band.lowQ);
-  V sine, cosine;
-  sinCosOfDouble(omega * 0.5f, sine, cosine);
-  const V alpha = sine / (2.0f * q);
+  s.q = band.lowQ + s.w * (band.highQ - band.lowQ);
+  s.r = omega * 0.5f;
+  return s;
+}
+
+template <class V>
+WAH_INLINE Coefs<V> finish(const Shape<V>& s, V sine, V cosine) {
+  Coefs<V> c;
+  c.w = s.w;
+  const V alpha = sine / (2.0f * s.q);
   const V n = 1.0f / (1.0f + alpha);
-  c.b0 = alpha * n * a;
+  c.b0 = alpha * n * s.a;
   c.b1 = -1.38f * c.b0;
   c.b2 = 0.4185f * c.b0;
   c.fb1 = 2.0f * cosine * n;
@@ -112,27 +126,136 @@ WAH_INLINE Coefs<V> coefficients(const BlockBand& band, V h) {
   return c;
 }
 
-// The coefficients of a chunk: `count` (a multiple of the lanes of V) positions h to shaped
-// positions and the five band-pass coefficients of each sample.
-struct ChunkCoefs {
-  alignas(64) float w[kChunk], b0[kChunk], b1[kChunk], b2[kChunk], fb1[kChunk], fb2[kChunk];
+// All three stages of eight (or sixteen) sweep positions at once.
+template <class V>
+WAH_INLINE Coefs<V> coefficients(const BlockBand& band, V h) {
+  const Shape<V> s = shape(band, h);
+  V sine, cosine;
+  sinCosOfDouble(s.r, sine, cosine);
+  return finish(s, sine, cosine);
+}
+
+// A chunk's inputs, one array per channel with the offset added. The two samples before the
+// chunk sit just before its first one, where the band-pass's feed-forward sum finds them.
+constexpr int kLead = 16;  // keeps the chunk's own samples aligned
+struct ChunkInputs {
+  int count;
+  alignas(64) float l[kLead + kChunk], r[kLead + kChunk];
 };
 
+// What the recursions of a chunk take per sample: the feedback coefficients, and both
+// channels' feed-forward sums b0 x + b1 x1 + b2 x2 and dry parts side by side (left, right).
+// The shaped positions and the other coefficients stay for the block's end.
+struct ChunkCoefs {
+  alignas(64) float w[kChunk], b0[kChunk], b1[kChunk], b2[kChunk], fb1[kChunk], fb2[kChunk];
+  alignas(64) float feed[2 * kChunk], dryPart[2 * kChunk];
+  // Between the stages.
+  alignas(64) float a[kChunk], q[kChunk], r[kChunk], sine[kChunk], cosine[kChunk];
+};
+
+// Lanes of `a` and `b` alternating: the first halves of both, then the second halves.
+WAH_INLINE void interleave(Vec4 a, Vec4 b, Vec4& low, Vec4& high) {
+  low = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+  high = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+}
+WAH_INLINE void interleave(Vec8 a, Vec8 b, Vec8& low, Vec8& high) {
+  low = __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11);
+  high = __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15);
+}
+WAH_INLINE void interleave(Vec16 a, Vec16 b, Vec16& low, Vec16& high) {
+  low = __builtin_shufflevector(a, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
+  high =
+      __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
+}
+
+// The coefficients of a chunk from `count` (a multiple of the lanes of V) positions h, with
+// what of each step depends on the inputs alone: across the samples, V lanes at a time, this
+// costs a fraction of what it would inside the recursions, sample by sample. Each lane keeps
+// the arithmetic and its order of the step it is taken from.
 template <class V>
-WAH_INLINE void chunkCoefficients(const BlockBand& band, const float* h, ChunkCoefs& out,
-                                  int count) {
+WAH_INLINE void storeGroup(const Coefs<V>& g, const ChunkInputs& in, float dry, ChunkCoefs& out,
+                           int j) {
   constexpr int kLanes = sizeof(V) / sizeof(float);
-  for (int j = 0; j < count; j += kLanes) {
-    V hv;
-    std::memcpy(&hv, h + j, sizeof hv);
-    const Coefs<V> g = coefficients(band, hv);
-    std::memcpy(out.w + j, &g.w, sizeof g.w);
-    std::memcpy(out.b0 + j, &g.b0, sizeof g.b0);
-    std::memcpy(out.b1 + j, &g.b1, sizeof g.b1);
-    std::memcpy(out.b2 + j, &g.b2, sizeof g.b2);
-    std::memcpy(out.fb1 + j, &g.fb1, sizeof g.fb1);
-    std::memcpy(out.fb2 + j, &g.fb2, sizeof g.fb2);
-  }
+  std::memcpy(out.w + j, &g.w, sizeof g.w);
+  std::memcpy(out.b0 + j, &g.b0, sizeof g.b0);
+  std::memcpy(out.b1 + j, &g.b1, sizeof g.b1);
+  std::memcpy(out.b2 + j, &g.b2, sizeof g.b2);
+  std::memcpy(out.fb1 + j, &g.fb1, sizeof g.fb1);
+  std::memcpy(out.fb2 + j, &g.fb2, sizeof g.fb2);
+  V l, l1, l2, r, r1, r2;
+  std::memcpy(&l, in.l + kLead + j, sizeof l);
+  std::memcpy(&l1, in.l + kLead + j - 1, sizeof l1);
+  std::memcpy(&l2, in.l + kLead + j - 2, sizeof l2);
+  std::memcpy(&r, in.r + kLead + j, sizeof r);
+  std::memcpy(&r1, in.r + kLead + j - 1, sizeof r1);
+  std::memcpy(&r2, in.r + kLead + j - 2, sizeof r2);
+  const V feedL = g.b0 * l + g.b1 * l1 + g.b2 * l2;
+  const V feedR = g.b0 * r + g.b1 * r1 + g.b2 * r2;
+  V low, high;
+  interleave(feedL, feedR, low, high);
+  std::memcpy(out.feed + 2 * j, &low, sizeof low);
+  std::memcpy(out.feed + 2 * j + kLanes, &high, sizeof high);
+  interleave(l * dry, r * dry, low, high);
+  std::memcpy(out.dryPart + 2 * j, &low, sizeof low);
+  std::memcpy(out.dryPart + 2 * j + kLanes, &high, sizeof high);
+}
+
+template <class V>
+WAH_INLINE void coefficientGroup(const BlockBand& band, const float* h, const ChunkInputs& in,
+                                 float dry, ChunkCoefs& out, int j) {
+  V hv;
+  std::memcpy(&hv, h + j, sizeof hv);
+  storeGroup(coefficients(band, hv), in, dry, out, j);
+}
+
+// The same in its stages, each on its own.
+template <class V>
+WAH_INLINE void stageShape(const BlockBand& band, const float* h, ChunkCoefs& out, int j) {
+  V hv;
+  std::memcpy(&hv, h + j, sizeof hv);
+  const Shape<V> s = shape(band, hv);
+  std::memcpy(out.w + j, &s.w, sizeof s.w);
+  std::memcpy(out.a + j, &s.a, sizeof s.a);
+  std::memcpy(out.q + j, &s.q, sizeof s.q);
+  std::memcpy(out.r + j, &s.r, sizeof s.r);
+}
+
+template <class V>
+WAH_INLINE void stageSinCos(ChunkCoefs& out, int j) {
+  V r, sine, cosine;
+  std::memcpy(&r, out.r + j, sizeof r);
+  sinCosOfDouble(r, sine, cosine);
+  std::memcpy(out.sine + j, &sine, sizeof sine);
+  std::memcpy(out.cosine + j, &cosine, sizeof cosine);
+}
+
+template <class V>
+WAH_INLINE void stageFinish(const ChunkInputs& in, float dry, ChunkCoefs& out, int j) {
+  Shape<V> s;
+  V sine, cosine;
+  std::memcpy(&s.w, out.w + j, sizeof s.w);
+  std::memcpy(&s.a, out.a + j, sizeof s.a);
+  std::memcpy(&s.q, out.q + j, sizeof s.q);
+  std::memcpy(&sine, out.sine + j, sizeof sine);
+  std::memcpy(&cosine, out.cosine + j, sizeof cosine);
+  storeGroup(finish(s, sine, cosine), in, dry, out, j);
+}
+
+template <class V>
+WAH_INLINE void chunkCoefficients(const BlockBand& band, const float* h, const ChunkInputs& in,
+                                  float dry, ChunkCoefs& out, int count) {
+  constexpr int kLanes = sizeof(V) / sizeof(float);
+  for (int j = 0; j < count; j += kLanes) coefficientGroup<V>(band, h, in, dry, out, j);
+}
+
+// Two floats into both halves of a vector: the upper lanes repeat the lower ones, which keeps
+// their recursions away from subnormal numbers, as the chain expects.
+// (Read as one double, which the compiler loads straight into both halves of a register.)
+WAH_INLINE Vec4 pairAt(const float* p) {
+  using Vec2d = double __attribute__((vector_size(16)));
+  double pair;
+  std::memcpy(&pair, p, sizeof pair);
+  return reinterpret_cast<Vec4>(Vec2d{pair, pair});
 }
 
 // The sweep generator (one state for the three modes) with its per-block values.
@@ -200,11 +323,12 @@ WAH_INLINE void writeOut(float* out, int i, float v) {
     out[i] = v;
 }
 
-// `Wide` is the vector the coefficients of the chunks after the first are made in: Vec8, or
-// Vec16 where AVX-512 gives sixteen lanes in one instruction. The first chunk's are made eight
-// at a time: at the start of a block their latency is what the recursions wait for, and the
-// wider instructions take longer. kWrapBranch: how the Auto sweep wraps (Sweep::next).
-template <bool kAccumulate, class Wide, bool kWrapBranch>
+// `Stage` is the vector the staged coefficients are made in: Vec16 where AVX-512 gives sixteen
+// lanes in one instruction, Vec8 with AVX, Vec4 with SSE2 alone (wider, its sixteen registers
+// no longer hold a stage). Those made up front are made eight at a time: at the start of a
+// block their latency is what the recursions wait for, and the wider instructions take longer.
+// kWrapBranch: how the Auto sweep wraps (Sweep::next).
+template <bool kAccumulate, class Stage, bool kWrapBranch>
 WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const* inputs,
                          float* const* outputs, int32_t sampleFrames) {
   WahEngineState& fx = WahEngineAccess::state(engine);
@@ -272,23 +396,14 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   float* outL = outputs[0];
   float* outR = outputs[1];
 
-  struct Chunk {
-    int count;
-    Vec4 x[kChunk];  // both channels' inputs: left, right, left, right
-    alignas(32) float mag[kChunk], h[kChunk];
-    // Where they are worked out ahead, the parts of each step that depend on the inputs
-    // alone: the band-pass's feed-forward sum and the dry part of the mix.
-    Vec4 feed[kFeedAhead ? kChunk : 1], dryPart[kFeedAhead ? kChunk : 1];
+  struct Chunk : ChunkInputs {
+    alignas(64) float mag[kChunk], h[kChunk];
   };
   Chunk chunks[2];
-  ChunkCoefs k;
-  const float* w = k.w;
-  const float* b0 = k.b0;
-  const float* b1 = k.b1;
-  const float* b2 = k.b2;
-  const float* fb1 = k.fb1;
-  const float* fb2 = k.fb2;
-
+  // The last two inputs of each channel before the chunk being worked.
+  float inputL1 = fx.filterL.x1, inputL2 = fx.filterL.x2;
+  float inputR1 = fx.filterR.x1, inputR2 = fx.filterR.x2;
+  const float dryGain = fx.dryGain;
   // Inputs with their offset and the left magnitudes, four at a time.
   auto readInputs = [&](Chunk& c, int32_t start) WAH_LAMBDA_INLINE {
     c.count = frames - start < kChunk ? static_cast<int>(frames - start) : kChunk;
@@ -305,103 +420,150 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
       const Vec4 a = magnitude(vl);
       std::memcpy(c.mag + j, &a, sizeof a);
       levels = larger(a, levels);
-      c.x[j] = Vec4{vl[0], vr[0], vl[0], vr[0]};
-      c.x[j + 1] = Vec4{vl[1], vr[1], vl[1], vr[1]};
-      c.x[j + 2] = Vec4{vl[2], vr[2], vl[2], vr[2]};
-      c.x[j + 3] = Vec4{vl[3], vr[3], vl[3], vr[3]};
+      std::memcpy(c.l + kLead + j, &vl, sizeof vl);
+      std::memcpy(c.r + kLead + j, &vr, sizeof vr);
     }
     for (int j = whole; j < c.count; ++j) {
       const float xl = l[j] + kTiny;
       const float xr = r[j] + kTiny;
-      c.x[j] = Vec4{xl, xr, xl, xr};
+      c.l[kLead + j] = xl;
+      c.r[kLead + j] = xr;
       c.mag[j] = std::fabs(xl);
       levels[0] = c.mag[j] > levels[0] ? c.mag[j] : levels[0];
     }
     for (int i = 0; i < 4; ++i) level = levels[i] > level ? levels[i] : level;
+    // The lanes past the end are worked too: keep them finite.
     const int rounded = (c.count + 15) & ~15;
-    for (int j = c.count; j < rounded; ++j) c.h[j] = 0.0f;
+    for (int j = c.count; j < rounded; ++j) {
+      c.h[j] = 0.0f;
+      c.l[kLead + j] = 0.0f;
+      c.r[kLead + j] = 0.0f;
+    }
   };
 
+  // Each chunk's coefficients are made in groups of 16 samples, in stages spread over the
+  // recursions of the group of 16 before (see below); only those of the block's first chunk are
+  // made up front, all but its last group.
+  ChunkCoefs coefs[2];
+  const ChunkCoefs* lastCoefs = &coefs[0];
   int last = -1;
-  int current = 0;
   if (frames > 0) {
-    readInputs(chunks[0], 0);
-    for (int j = 0; j < chunks[0].count; ++j)
-      chunks[0].h[j] = sweep.next<kWrapBranch>(chunks[0].mag[j]);
+    Chunk& c = chunks[0];
+    readInputs(c, 0);
+    for (int j = 0; j < c.count; ++j) c.h[j] = sweep.next<kWrapBranch>(c.mag[j]);
+    c.l[kLead - 2] = inputL2;
+    c.l[kLead - 1] = inputL1;
+    c.r[kLead - 2] = inputR2;
+    c.r[kLead - 1] = inputR1;
+    chunkCoefficients<Vec8>(band, c.h, c, dryGain, coefs[0],
+                            c.count < kLastGroup ? (c.count + 7) & ~7 : kLastGroup);
   }
+  int current = 0;
   for (int32_t start = 0; start < frames; start += kChunk) {
     Chunk& c = chunks[current];
     Chunk& next = chunks[1 - current];
+    ChunkCoefs& k = coefs[current];
+    ChunkCoefs& nextCoefs = coefs[1 - current];
     const int32_t nextStart = start + kChunk;
     next.count = 0;
     if (nextStart < frames) readInputs(next, nextStart);
     const int nextCount = next.count;
+    inputL2 = c.l[kLead + c.count - 2];
+    inputL1 = c.l[kLead + c.count - 1];
+    inputR2 = c.r[kLead + c.count - 2];
+    inputR1 = c.r[kLead + c.count - 1];
+    next.l[kLead - 2] = inputL2;
+    next.l[kLead - 1] = inputL1;
+    next.r[kLead - 2] = inputR2;
+    next.r[kLead - 1] = inputR1;
 
-    // Coefficients, eight or sixteen samples at a time.
-    if (start == 0)
-      chunkCoefficients<Vec8>(band, c.h, k, (c.count + 7) & ~7);
-    else
-      chunkCoefficients<Wide>(band, c.h, k, (c.count + 15) & ~15);
-    if (kFeedAhead) {
-      for (int j = 0; j < c.count; ++j) {
-        const Vec4 x = c.x[j];
-        c.feed[j] = splat(b0[j]) * x + splat(b1[j]) * chain.x1 + splat(b2[j]) * chain.x2;
-        c.dryPart[j] = x * chain.dry;
-        chain.x2 = chain.x1;
-        chain.x1 = x;
-      }
-    }
-
-    // Both channels' recursions, and the next chunk's sweep.
+    // Both channels' recursions of samples [from, to), and the next chunk's sweep beside them.
     float* oL = outL + start;
     float* oR = outR + start;
-    auto recursions = [&](int j) WAH_LAMBDA_INLINE {
-      const Vec4 out = kFeedAhead
-                           ? chain.recur(c.feed[j], c.dryPart[j], splat(fb1[j]), splat(fb2[j]))
-                           : chain.step(c.x[j], splat(b0[j]), splat(b1[j]), splat(b2[j]),
-                                        splat(fb1[j]), splat(fb2[j]));
-      writeOut<kAccumulate>(oL, j, out[0]);
-      writeOut<kAccumulate>(oR, j, out[1]);
-    };
-    int j = 0;
-    // With eight vector registers, a loop that serves every mode leaves the sweep state to the
-    // stack, and each sweep step then goes through a store and a reload. A loop for one mode
-    // keeps it in a register while the mode stays; Mode is still read afresh for every sample.
-    auto oneMode = [&](auto mode) WAH_LAMBDA_INLINE {
-      constexpr int kMode = decltype(mode)::value;
-      for (; j < nextCount; ++j) {
-        recursions(j);
-        const int m = loadInt(paramInts[kParamMode]);
-        if (m != kMode) {
-          next.h[j] = sweep.step<kWrapBranch>(m, next.mag[j]);
-          ++j;
-          break;
+    auto recursions = [&](int from, int to) WAH_LAMBDA_INLINE {
+      auto recursion = [&](int j) WAH_LAMBDA_INLINE {
+        const Vec4 out = chain.recur(pairAt(k.feed + 2 * j), pairAt(k.dryPart + 2 * j),
+                                     splat(k.fb1[j]), splat(k.fb2[j]));
+        writeOut<kAccumulate>(oL, j, out[0]);
+        writeOut<kAccumulate>(oR, j, out[1]);
+      };
+      int j = from;
+      // With eight vector registers, a loop that serves every mode leaves the sweep state to
+      // the stack, and each sweep step then goes through a store and a reload. A loop for one
+      // mode keeps it in a register while the mode stays; Mode is still read afresh for every
+      // sample.
+      const int sweepTo = to < nextCount ? to : nextCount;
+      auto oneMode = [&](auto mode) WAH_LAMBDA_INLINE {
+        constexpr int kMode = decltype(mode)::value;
+        for (; j < sweepTo; ++j) {
+          recursion(j);
+          const int m = loadInt(paramInts[kParamMode]);
+          if (m != kMode) {
+            next.h[j] = sweep.step<kWrapBranch>(m, next.mag[j]);
+            ++j;
+            break;
+          }
+          next.h[j] = sweep.step<kWrapBranch>(kMode, next.mag[j]);
         }
-        next.h[j] = sweep.step<kWrapBranch>(kMode, next.mag[j]);
+      };
+      if (kNarrowRegisters && j < sweepTo) {
+        switch (loadInt(paramInts[kParamMode])) {
+          case kModeManual:
+            oneMode(std::integral_constant<int, kModeManual>());
+            break;
+          case kModeAuto:
+            oneMode(std::integral_constant<int, kModeAuto>());
+            break;
+          case kModeTriggered:
+            oneMode(std::integral_constant<int, kModeTriggered>());
+            break;
+          default:
+            break;
+        }
+      }
+      for (; j < to; ++j) {
+        recursion(j);
+        if (j < nextCount) next.h[j] = sweep.next<kWrapBranch>(next.mag[j]);
       }
     };
-    if (kNarrowRegisters && nextCount > 0) {
-      switch (loadInt(paramInts[kParamMode])) {
-        case kModeManual:
-          oneMode(std::integral_constant<int, kModeManual>());
-          break;
-        case kModeAuto:
-          oneMode(std::integral_constant<int, kModeAuto>());
-          break;
-        case kModeTriggered:
-          oneMode(std::integral_constant<int, kModeTriggered>());
-          break;
-        default:
-          break;
-      }
+
+    // A group's coefficients take some 80 cycles from position to coefficient, and the
+    // recursions wait for nothing else. Made all at once between two chunks, the processor
+    // works little else meanwhile; placed as a whole among the recursions, the group's waiting
+    // instructions fill the scheduler and hold the recursions up. In three stages a few
+    // samples apart, each stage finds its inputs ready and runs beside the recursions.
+    // During the first group the stages make this chunk's last group (its positions came with
+    // the previous chunk), during each other group the next chunk's group before it.
+    constexpr int kStageLanes = sizeof(Stage) / sizeof(float);
+    for (int g = 0; g < c.count; g += kGroup) {
+      const int end = c.count - g < kGroup ? c.count : g + kGroup;
+      const bool own = g == 0;
+      const int sg = own ? kLastGroup : g - kGroup;
+      const bool staged = own ? c.count > kLastGroup : sg < nextCount;
+      const Chunk& sc = own ? c : next;
+      ChunkCoefs& sk = own ? k : nextCoefs;
+      auto at = [&](int n) WAH_LAMBDA_INLINE { return g + n < end ? g + n : end; };
+      recursions(g, at(1));
+      if (staged)
+        for (int q = sg; q < sg + kGroup; q += kStageLanes) stageShape<Stage>(band, sc.h, sk, q);
+      recursions(at(1), at(6));
+      if (staged)
+        for (int q = sg; q < sg + kGroup; q += kStageLanes) stageSinCos<Stage>(sk, q);
+      recursions(at(6), at(11));
+      if (staged)
+        for (int q = sg; q < sg + kGroup; q += kStageLanes) stageFinish<Stage>(sc, dryGain, sk, q);
+      recursions(at(11), end);
     }
-    for (; j < c.count; ++j) {
-      recursions(j);
-      if (j < nextCount) next.h[j] = sweep.next<kWrapBranch>(next.mag[j]);
-    }
+    lastCoefs = &k;
     last = c.count - 1;
     current = 1 - current;
   }
+  const float* w = lastCoefs->w;
+  const float* b0 = lastCoefs->b0;
+  const float* b1 = lastCoefs->b1;
+  const float* b2 = lastCoefs->b2;
+  const float* fb1 = lastCoefs->fb1;
+  const float* fb2 = lastCoefs->fb2;
 
   if (last >= 0) {
     fx.coef[0] = b0[last];
@@ -412,6 +574,8 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
     meters.sweepValue.store(w[last], std::memory_order_relaxed);
   }
 
+  chain.x1 = Vec4{inputL1, inputR1, inputL1, inputR1};
+  chain.x2 = Vec4{inputL2, inputR2, inputL2, inputR2};
   chain.store(fx.filterL, fx.filterR, fx.toneL, fx.toneR);
   // A NaN or infinity that reached a memory (non-finite input, or finite input too large for
   // the gains) would otherwise stay there for good: start that memory afresh.
@@ -522,7 +686,7 @@ namespace {
 template <bool kAccumulate>
 void runBlockBaseline(WahEngine& fx, float rate, const float* const* in, float* const* out,
                       int32_t frames) {
-  runBlock<kAccumulate, Vec8, false>(fx, rate, in, out, frames);
+  runBlock<kAccumulate, Vec4, false>(fx, rate, in, out, frames);
 }
 
 #if WAH_HAVE_AVX_PATH

@@ -311,7 +311,7 @@ TEST(WahFilter, BlockSizeDoesNotChangeTheOutput) {
     first.set(kParamMode, mode);
     first.suspend();
     const Stereo expected = first.run(in, 64);
-    for (size_t block : {1, 7, 512, 4096}) {
+    for (size_t block : {1, 7, 16, 49, 113, 512, 4096}) {
       Effect e;
       e.set(kParamMode, mode);
       e.suspend();
