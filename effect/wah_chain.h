@@ -31,7 +31,7 @@ WAH_CHAIN_INLINE Vec4 larger(Vec4 a, Vec4 b) {
 // Both channels' memories side by side: left in lanes 0 and 2, right in lanes 1 and 3 (the
 // upper pair repeats the lower one, which keeps the spare lanes finite and cheap).
 struct StereoChain {
-  Vec4 x1, x2, y1, y2, apOut, apIn, smooth, peak;
+  Vec4 x1, x2, y1, y2, apOut, smooth, peak;
   Vec4 apCoef, wet, dry;
 
   void load(const BiquadState& l, const BiquadState& r, const ToneState& tl, const ToneState& tr) {
@@ -40,15 +40,14 @@ struct StereoChain {
     y1 = Vec4{l.y1, r.y1, l.y1, r.y1};
     y2 = Vec4{l.y2, r.y2, l.y2, r.y2};
     apOut = Vec4{tl.allpassOut, tr.allpassOut, tl.allpassOut, tr.allpassOut};
-    apIn = Vec4{tl.allpassIn, tr.allpassIn, tl.allpassIn, tr.allpassIn};
     smooth = Vec4{tl.smooth, tr.smooth, tl.smooth, tr.smooth};
     peak = splat(0.0f);
   }
   void store(BiquadState& l, BiquadState& r, ToneState& tl, ToneState& tr) const {
     l = BiquadState{x1[0], x2[0], y1[0], y2[0]};
     r = BiquadState{x1[1], x2[1], y1[1], y2[1]};
-    tl = ToneState{apOut[0], apIn[0], smooth[0]};
-    tr = ToneState{apOut[1], apIn[1], smooth[1]};
+    tl = ToneState{apOut[0], smooth[0]};
+    tr = ToneState{apOut[1], smooth[1]};
   }
 
   // Band-pass, all-pass, high-pass, smoother and mix of one sample of both channels.
@@ -64,11 +63,11 @@ struct StereoChain {
   // is the recursions; x1 and x2 are then the caller's to keep.
   WAH_CHAIN_INLINE Vec4 recur(Vec4 feed, Vec4 dryPart, Vec4 fb1, Vec4 fb2) {
     const Vec4 y = feed + fb1 * y1 + fb2 * y2;
+    // The all-pass takes the band-pass's output: its input memory is y1.
+    const Vec4 p = y1 + apCoef * (y - apOut) + kTiny;
     y2 = y1;
     y1 = y;
-    const Vec4 p = apIn + apCoef * (y - apOut) + kTiny;
     apOut = p;
-    apIn = y;
     const Vec4 hp = (y - p) * 0.5f;
     smooth = smooth + (hp - smooth) * 0.7f;
     const Vec4 out = smooth * wet + dryPart;

@@ -37,8 +37,9 @@ struct BiquadState {
   float x1 = 0, x2 = 0, y1 = 0, y2 = 0;
 };
 
+// The all-pass's input memory is the band-pass's last output, BiquadState::y1.
 struct ToneState {
-  float allpassOut = 0, allpassIn = 0, smooth = 0;
+  float allpassOut = 0, smooth = 0;
 };
 
 // What processing reports to a user interface. Processing writes them; the editor reads them,

@@ -75,9 +75,7 @@ bool biquadFinite(const BiquadState& s) {
   return finite(s.x1) && finite(s.x2) && finite(s.y1) && finite(s.y2);
 }
 
-bool toneFinite(const ToneState& t) {
-  return finite(t.allpassOut) && finite(t.allpassIn) && finite(t.smooth);
-}
+bool toneFinite(const ToneState& t) { return finite(t.allpassOut) && finite(t.smooth); }
 
 // Per-block constants of the band-pass.
 struct BlockBand {
@@ -543,16 +541,16 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
       const Chunk& sc = own ? c : next;
       ChunkCoefs& sk = own ? k : nextCoefs;
       auto at = [&](int n) WAH_LAMBDA_INLINE { return g + n < end ? g + n : end; };
-      recursions(g, at(1));
+      recursions(g, at(4));
       if (staged)
         for (int q = sg; q < sg + kGroup; q += kStageLanes) stageShape<Stage>(band, sc.h, sk, q);
-      recursions(at(1), at(6));
+      recursions(at(4), at(9));
       if (staged)
         for (int q = sg; q < sg + kGroup; q += kStageLanes) stageSinCos<Stage>(sk, q);
-      recursions(at(6), at(11));
+      recursions(at(9), at(14));
       if (staged)
         for (int q = sg; q < sg + kGroup; q += kStageLanes) stageFinish<Stage>(sc, dryGain, sk, q);
-      recursions(at(11), end);
+      recursions(at(14), end);
     }
     lastCoefs = &k;
     last = c.count - 1;
