@@ -60,7 +60,9 @@ struct StereoChain {
 
   // The same step with its parts that depend on the inputs alone worked out beforehand: the
   // band-pass's feed-forward sum b0 x + b1 x1 + b2 x2 and the dry part of the mix. What is left
-  // is the recursions; x1 and x2 are then the caller's to keep.
+  // is the recursions; x1 and x2 are then the caller's to keep. Without kPeak, so is the
+  // output's peak.
+  template <bool kPeak = true>
   WAH_CHAIN_INLINE Vec4 recur(Vec4 feed, Vec4 dryPart, Vec4 fb1, Vec4 fb2) {
     const Vec4 y = feed + fb1 * y1 + fb2 * y2;
     // The all-pass takes the band-pass's output: its input memory is y1.
@@ -71,7 +73,7 @@ struct StereoChain {
     const Vec4 hp = (y - p) * 0.5f;
     smooth = smooth + (hp - smooth) * 0.7f;
     const Vec4 out = smooth * wet + dryPart;
-    peak = larger(magnitude(out), peak);
+    if (kPeak) peak = larger(magnitude(out), peak);
     return out;
   }
 };

@@ -313,6 +313,38 @@ struct Sweep {
   }
 };
 
+// The largest output magnitudes of both channels, worked out from the outputs as stored, side
+// by side, many at a time, away from the recursions. A NaN output is passed over, as a
+// comparison passes over it.
+template <class V>
+struct Peaks {
+  static constexpr int kLanes = sizeof(V) / sizeof(float);
+  V lanes = V{} + 0.0f;  // left in the even lanes, right in the odd ones
+  bool any = false;
+
+  WAH_INLINE static float larger(float a, float b) { return a > b ? a : b; }
+
+  // The outputs of kGroup samples.
+  WAH_INLINE void fold(const float* out) {
+    any = true;
+    for (int i = 0; i < 2 * kGroup; i += kLanes) {
+      V v;
+      std::memcpy(&v, out + i, sizeof v);
+      using Mask = decltype(v < v);
+      v = reinterpret_cast<V>(reinterpret_cast<Mask>(v) & 0x7fffffff);
+      lanes = v > lanes ? v : lanes;
+    }
+  }
+  // The peaks folded in `l` and `r` too.
+  WAH_INLINE void addTo(float& l, float& r) const {
+    if (!any) return;
+    for (int i = 0; i < kLanes; i += 2) {
+      l = larger(lanes[i], l);
+      r = larger(lanes[i + 1], r);
+    }
+  }
+};
+
 template <bool kAccumulate>
 WAH_INLINE void writeOut(float* out, int i, float v) {
   if (kAccumulate)
@@ -396,6 +428,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
 
   struct Chunk : ChunkInputs {
     alignas(64) float mag[kChunk], h[kChunk];
+    alignas(64) float out[2 * kChunk];  // the outputs, left and right side by side
   };
   Chunk chunks[2];
   // The last two inputs of each channel before the chunk being worked.
@@ -444,6 +477,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   // made up front, all but its last group.
   ChunkCoefs coefs[2];
   const ChunkCoefs* lastCoefs = &coefs[0];
+  Peaks<Stage> peaks;
   int last = -1;
   if (frames > 0) {
     Chunk& c = chunks[0];
@@ -480,10 +514,11 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
     float* oR = outR + start;
     auto recursions = [&](int from, int to) WAH_LAMBDA_INLINE {
       auto recursion = [&](int j) WAH_LAMBDA_INLINE {
-        const Vec4 out = chain.recur(pairAt(k.feed + 2 * j), pairAt(k.dryPart + 2 * j),
-                                     splat(k.fb1[j]), splat(k.fb2[j]));
+        const Vec4 out = chain.recur<false>(pairAt(k.feed + 2 * j), pairAt(k.dryPart + 2 * j),
+                                            splat(k.fb1[j]), splat(k.fb2[j]));
         writeOut<kAccumulate>(oL, j, out[0]);
         writeOut<kAccumulate>(oR, j, out[1]);
+        std::memcpy(c.out + 2 * j, &out, 2 * sizeof(float));
       };
       int j = from;
       // With eight vector registers, a loop that serves every mode leaves the sweep state to
@@ -535,6 +570,25 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
     constexpr int kStageLanes = sizeof(Stage) / sizeof(float);
     for (int g = 0; g < c.count; g += kGroup) {
       const int end = c.count - g < kGroup ? c.count : g + kGroup;
+      // The peaks of the group before, a group later, when its outputs are long stored.
+      auto foldBefore = [&]() WAH_LAMBDA_INLINE {
+        if (g > 0)
+          peaks.fold(c.out + 2 * (g - kGroup));
+        else if (start > 0)
+          peaks.fold(next.out + 2 * kLastGroup);
+      };
+      if (nextCount == 0 && end == c.count) {
+        // The block's last group: nothing left to stage, and the recursions keep their own
+        // peak, which the block's end would otherwise wait for from memory.
+        for (int j = g; j < end; ++j) {
+          const Vec4 out = chain.recur(pairAt(k.feed + 2 * j), pairAt(k.dryPart + 2 * j),
+                                       splat(k.fb1[j]), splat(k.fb2[j]));
+          writeOut<kAccumulate>(oL, j, out[0]);
+          writeOut<kAccumulate>(oR, j, out[1]);
+        }
+        foldBefore();
+        break;
+      }
       const bool own = g == 0;
       const int sg = own ? kLastGroup : g - kGroup;
       const bool staged = own ? c.count > kLastGroup : sg < nextCount;
@@ -542,6 +596,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
       ChunkCoefs& sk = own ? k : nextCoefs;
       auto at = [&](int n) WAH_LAMBDA_INLINE { return g + n < end ? g + n : end; };
       recursions(g, at(4));
+      foldBefore();
       if (staged)
         for (int q = sg; q < sg + kGroup; q += kStageLanes) stageShape<Stage>(band, sc.h, sk, q);
       recursions(at(4), at(9));
@@ -554,6 +609,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
     }
     lastCoefs = &k;
     last = c.count - 1;
+
     current = 1 - current;
   }
   const float* w = lastCoefs->w;
@@ -588,8 +644,8 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   fx.sweepState = finite(sweep.state) ? sweep.state : 0.0f;
 
   // An output beyond +-1 (a peak above 1) holds the channel's clip indicator.
-  const float peakL = chain.peak[0];
-  const float peakR = chain.peak[1];
+  float peakL = chain.peak[0], peakR = chain.peak[1];
+  peaks.addTo(peakL, peakR);
   if (peakL > 1.0f) meters.clipHoldL.store(6, std::memory_order_relaxed);
   if (peakR > 1.0f) meters.clipHoldR.store(6, std::memory_order_relaxed);
   if (peakL > meters.outPeakL.load(std::memory_order_relaxed))

@@ -231,6 +231,28 @@ TEST(WahFilter, ClipCounterAboveOneOnly) {
   }
 }
 
+TEST(Meters, PeaksAndClipsFindTheLoudestOutputWhereverItFallsInTheBlock) {
+  // The peaks are taken from the outputs apart from the recursions, a group of samples at a
+  // time, and the block's last group inside them: every place in a block must count.
+  for (size_t frames : {1, 16, 49, 64, 300, 512}) {
+    for (size_t at : {0, 15, 16, 47, 48, 63, 64, 130, 299, 511}) {
+      if (at >= frames) continue;
+      Effect e;
+      e.set(kParamMix, 0);  // the output is the input
+      Stereo in(frames, 0.01f);
+      in.l[at] = 1.5f;
+      in.r[(at * 7 + 3) % frames] = -0.8f;
+      const Stereo out = e.run(in, frames);
+      EXPECT_EQ(e->wahEngine().meters().outPeakL, enginetest::largest(out.l))
+          << frames << " frames, loudest at " << at;
+      EXPECT_EQ(e->wahEngine().meters().outPeakR, enginetest::largest(out.r))
+          << frames << " frames, loudest at " << at;
+      EXPECT_EQ(e->wahEngine().meters().clipHoldL, 6) << frames << " frames, loudest at " << at;
+      EXPECT_EQ(e->wahEngine().meters().clipHoldR, 0) << frames << " frames, loudest at " << at;
+    }
+  }
+}
+
 TEST(WahFilter, BypassInBothEntryPoints) {
   for (bool accumulate : {false, true}) {
     Effect e;
