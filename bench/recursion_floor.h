@@ -1,6 +1,7 @@
 // The floor under the audio path: the chain's recursions (band-pass, all-pass, smoother, with
-// the mix and the peak they feed) for both channels, with fixed coefficients, in the engine's
-// order of operations and nothing else. The engine cannot run faster than this chain's latency;
+// the mix they feed) for both channels, with fixed coefficients, in the engine's order of
+// operations and nothing else (the output peak, which the engine takes apart from the
+// recursions, is left out). The engine cannot run faster than this chain's latency;
 // the benchmark measures how close it comes.
 #pragma once
 

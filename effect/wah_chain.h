@@ -50,12 +50,13 @@ struct StereoChain {
     tr = ToneState{apOut[1], smooth[1]};
   }
 
-  // Band-pass, all-pass, high-pass, smoother and mix of one sample of both channels.
+  // Band-pass, all-pass, high-pass, smoother and mix of one sample of both channels (without
+  // the peak: the engine takes it from the stored outputs, apart from the recursions).
   WAH_CHAIN_INLINE Vec4 step(Vec4 x, Vec4 b0, Vec4 b1, Vec4 b2, Vec4 fb1, Vec4 fb2) {
     const Vec4 feed = b0 * x + b1 * x1 + b2 * x2;
     x2 = x1;
     x1 = x;
-    return recur(feed, x * dry, fb1, fb2);
+    return recur<false>(feed, x * dry, fb1, fb2);
   }
 
   // The same step with its parts that depend on the inputs alone worked out beforehand: the
