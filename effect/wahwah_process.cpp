@@ -1,11 +1,14 @@
 // Audio processing of WahEngine: the derived values, the sweep generator and the wah filter.
 //
 // The band-pass gets new coefficients for every sample. To make that cheap, a block is worked
-// in chunks of 64 samples, in passes: the inputs, four at a time; the sweep positions, which
-// never depend on the filter output; the coefficients, eight samples at a time with a polynomial
-// sine and cosine; the recursions, both channels in one vector. The sweep of the next chunk runs
-// inside the recursions of the current one: both are chains of dependent steps, and side by side
-// the processor overlaps them. Every pass keeps its arithmetic and the order of the recursions
+// in chunks of 64 samples: the inputs, four at a time; the sweep positions, which never depend
+// on the filter output; the coefficients, in groups of 16 samples, several lanes at a time with
+// a polynomial sine and cosine, together with what of each step depends on the inputs alone
+// (the band-pass's feed-forward sum and the dry part of the mix); the recursions, both channels
+// in one vector; the output peaks, from the stored outputs. The recursions are a chain of
+// dependent steps that leaves the processor idle most of the time, and the rest is placed among
+// them where it can run beside them: the next chunk's sweep step by step, the coefficients in
+// stages a few samples apart. Every part keeps its arithmetic and the order of the recursions
 // sample by sample, so neither the chunks nor the block size change a result.
 #include <cmath>
 #include <cstdint>
@@ -166,10 +169,10 @@ WAH_INLINE void interleave(Vec16 a, Vec16 b, Vec16& low, Vec16& high) {
       __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
 }
 
-// The coefficients of a chunk from `count` (a multiple of the lanes of V) positions h, with
-// what of each step depends on the inputs alone: across the samples, V lanes at a time, this
-// costs a fraction of what it would inside the recursions, sample by sample. Each lane keeps
-// the arithmetic and its order of the step it is taken from.
+// Stores the coefficients of the samples from `j` (as many as V has lanes) with what of their
+// steps depends on the inputs alone: across the samples, V lanes at a time, this costs a
+// fraction of what it would inside the recursions, sample by sample. Each lane keeps the
+// arithmetic and its order of the step it is taken from.
 template <class V>
 WAH_INLINE void storeGroup(const Coefs<V>& g, const ChunkInputs& in, float dry, ChunkCoefs& out,
                            int j) {
@@ -198,6 +201,7 @@ WAH_INLINE void storeGroup(const Coefs<V>& g, const ChunkInputs& in, float dry, 
   std::memcpy(out.dryPart + 2 * j + kLanes, &high, sizeof high);
 }
 
+// All at once, for the samples from `j`.
 template <class V>
 WAH_INLINE void coefficientGroup(const BlockBand& band, const float* h, const ChunkInputs& in,
                                  float dry, ChunkCoefs& out, int j) {
@@ -239,6 +243,7 @@ WAH_INLINE void stageFinish(const ChunkInputs& in, float dry, ChunkCoefs& out, i
   storeGroup(finish(s, sine, cosine), in, dry, out, j);
 }
 
+// And for `count` samples from the first (a multiple of the lanes of V).
 template <class V>
 WAH_INLINE void chunkCoefficients(const BlockBand& band, const float* h, const ChunkInputs& in,
                                   float dry, ChunkCoefs& out, int count) {
@@ -355,8 +360,9 @@ WAH_INLINE void writeOut(float* out, int i, float v) {
 
 // `Stage` is the vector the staged coefficients are made in: Vec16 where AVX-512 gives sixteen
 // lanes in one instruction, Vec8 with AVX, Vec4 with SSE2 alone (wider, its sixteen registers
-// no longer hold a stage). Those made up front are made eight at a time: at the start of a
-// block their latency is what the recursions wait for, and the wider instructions take longer.
+// no longer hold a stage). Those made up front are made eight at a time (four with SSE2
+// alone): at the start of a block their latency is what the recursions wait for, and the wider
+// instructions take longer.
 // kWrapBranch: how the Auto sweep wraps (Sweep::next).
 template <bool kAccumulate, class Stage, bool kWrapBranch>
 WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const* inputs,
@@ -477,6 +483,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   // made up front, all but its last group.
   ChunkCoefs coefs[2];
   const ChunkCoefs* lastCoefs = &coefs[0];
+  using First = std::conditional_t<(sizeof(Stage) < sizeof(Vec8)), Stage, Vec8>;
   Peaks<Stage> peaks;
   int last = -1;
   if (frames > 0) {
@@ -487,8 +494,8 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
     c.l[kLead - 1] = inputL1;
     c.r[kLead - 2] = inputR2;
     c.r[kLead - 1] = inputR1;
-    chunkCoefficients<Vec8>(band, c.h, c, dryGain, coefs[0],
-                            c.count < kLastGroup ? (c.count + 7) & ~7 : kLastGroup);
+    chunkCoefficients<First>(band, c.h, c, dryGain, coefs[0],
+                             c.count < kLastGroup ? (c.count + 7) & ~7 : kLastGroup);
   }
   int current = 0;
   for (int32_t start = 0; start < frames; start += kChunk) {
