@@ -159,11 +159,11 @@ WAH_INLINE void interleave(Vec4 a, Vec4 b, Vec4& low, Vec4& high) {
   low = __builtin_shufflevector(a, b, 0, 4, 1, 5);
   high = __builtin_shufflevector(a, b, 2, 6, 3, 7);
 }
-WAH_INLINE void interleave(Vec8 a, Vec8 b, Vec8& low, Vec8& high) {
+[[maybe_unused]] WAH_INLINE void interleave(Vec8 a, Vec8 b, Vec8& low, Vec8& high) {
   low = __builtin_shufflevector(a, b, 0, 8, 1, 9, 2, 10, 3, 11);
   high = __builtin_shufflevector(a, b, 4, 12, 5, 13, 6, 14, 7, 15);
 }
-WAH_INLINE void interleave(Vec16 a, Vec16 b, Vec16& low, Vec16& high) {
+[[maybe_unused]] WAH_INLINE void interleave(Vec16 a, Vec16 b, Vec16& low, Vec16& high) {
   low = __builtin_shufflevector(a, b, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23);
   high =
       __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
