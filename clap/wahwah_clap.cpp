@@ -44,7 +44,11 @@ class WahwahClap;
 // already at its default) is no change for the host to record, and it hears nothing of it.
 class ClapEffect final : public EffectInstance {
  public:
-  explicit ClapEffect(WahwahClap& owner) : plugin(owner) {}
+  explicit ClapEffect(WahwahClap& owner) : plugin(owner) {
+    // Both setups are in the saved state, and each opening of the gui makes a new editor: the
+    // setup not in use is kept as restored or left, not taken afresh from the one in use.
+    otherSetupSaved = true;
+  }
 
   void beginEdit(int index) override;
   void setParameterIntAutomated(int index, int value) override;

@@ -432,9 +432,30 @@ TEST_F(ClapGuiTest, UndoAndSetupSwitchTellTheHostEveryParameter) {
   EXPECT_EQ(one->value(kParamWah), 50.0);
   click(frame, kIdUndo);  // one level: a second Undo redoes
   EXPECT_EQ(one->flush(false), wholeSet(70));
-  click(frame, kIdSetup);  // Setup B: the defaults the first tick copied
+  click(frame, kIdSetup);  // Setup B: still at the defaults
   EXPECT_EQ(one->flush(false), wholeSet(50));
   EXPECT_EQ(textOf(frame.control(kIdSetup)), "Setup B");
+  one->gui->destroy(one->plugin);
+}
+
+// The setup not in use outlives the gui: a host closes and opens it as the user hides and shows
+// the plug-in's window, and each opening makes a new editor.
+TEST_F(ClapGuiTest, TheOtherSetupIsKeptWhenTheGuiOpensAgain) {
+  {
+    GuiFrame frame(428, 330);
+    ASSERT_TRUE(one->embed(frame));
+    type(frame, kIdWahBox, "70");
+    click(frame, kIdSetup);
+    type(frame, kIdWahBox, "30");
+    click(frame, kIdSetup);  // back to Setup A
+    EXPECT_EQ(one->value(kParamWah), 70.0);
+    one->gui->destroy(one->plugin);
+  }
+  GuiFrame frame(428, 330);
+  ASSERT_TRUE(one->embed(frame));
+  click(frame, kIdSetup);
+  EXPECT_EQ(textOf(frame.control(kIdSetup)), "Setup B");
+  EXPECT_EQ(one->value(kParamWah), 30.0);
   one->gui->destroy(one->plugin);
 }
 
