@@ -30,10 +30,6 @@ void EditorChanges::endGesture(clap_id param) {
   openGestures &= ~b;
 }
 
-void EditorChanges::endOpenGestures() {
-  for (clap_id param = 0; openGestures != 0; ++param) endGesture(param);
-}
-
 bool EditorChanges::pushEvent(const clap_output_events* out, const EditorChange& change,
                               uint32_t time) {
   if (change.kind == EditorChange::Value) {

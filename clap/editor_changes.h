@@ -69,9 +69,6 @@ class EditorChanges {
   void beginGesture(clap_id param);
   void changeValue(clap_id param, double value);
   void endGesture(clap_id param);
-  // Ends whatever the editor left open (its window closed in the middle of a drag).
-  void endOpenGestures();
-  bool gestureOpen(clap_id param) const { return bit(param) & openGestures; }
 
   // Reader: hands everything on to `out` at sample `time`, oldest first, then a value for each
   // marked parameter as `currentValue(param)` gives it. What the host's list refuses stays for

@@ -41,8 +41,8 @@ struct MeterState {
   MeterLook shown;
 };
 
-// The composition is a DIB section the meter blends into directly: the meter repaints on every
-// level update, and going through a device context for each blended part cost most of it.
+// The composition is a DIB section the meter blends into directly: going through a device
+// context for each blended part cost most of a repaint.
 bool ensureComposition(HWND window, MeterState* s, HDC windowDc) {
   if (s->compositionDc != nullptr) return true;
   const int w = clientWidth(window), h = clientHeight(window);

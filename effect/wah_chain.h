@@ -15,11 +15,18 @@ namespace wahchain {
 
 constexpr float kTiny = 1e-30f;
 
-WAH_CHAIN_INLINE Vec4 magnitude(Vec4 v) {
-  return reinterpret_cast<Vec4>(reinterpret_cast<Vec4Mask>(v) & 0x7fffffff);
+// |v|, lane by lane, for vectors of any width.
+template <class V>
+WAH_CHAIN_INLINE V magnitude(V v) {
+  using Mask = decltype(v < v);
+  return reinterpret_cast<V>(reinterpret_cast<Mask>(v) & 0x7fffffff);
 }
 
 // The larger of the two, lane by lane; `b` where `a` is NaN.
+template <class V>
+WAH_CHAIN_INLINE V larger(V a, V b) {
+  return a > b ? a : b;
+}
 WAH_CHAIN_INLINE Vec4 larger(Vec4 a, Vec4 b) {
 #if defined(__SSE__)
   return _mm_max_ps(a, b);

@@ -327,25 +327,21 @@ struct Peaks {
   V lanes = V{} + 0.0f;  // left in the even lanes, right in the odd ones
   bool any = false;
 
-  WAH_INLINE static float larger(float a, float b) { return a > b ? a : b; }
-
   // The outputs of kGroup samples.
   WAH_INLINE void fold(const float* out) {
     any = true;
     for (int i = 0; i < 2 * kGroup; i += kLanes) {
       V v;
       std::memcpy(&v, out + i, sizeof v);
-      using Mask = decltype(v < v);
-      v = reinterpret_cast<V>(reinterpret_cast<Mask>(v) & 0x7fffffff);
-      lanes = v > lanes ? v : lanes;
+      lanes = larger(magnitude(v), lanes);
     }
   }
   // The peaks folded in `l` and `r` too.
   WAH_INLINE void addTo(float& l, float& r) const {
     if (!any) return;
     for (int i = 0; i < kLanes; i += 2) {
-      l = larger(lanes[i], l);
-      r = larger(lanes[i + 1], r);
+      l = lanes[i] > l ? lanes[i] : l;
+      r = lanes[i + 1] > r ? lanes[i + 1] : r;
     }
   }
 };
@@ -422,8 +418,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   StereoChain chain;
   chain.load(fx.filterL, fx.filterR, fx.toneL, fx.toneR);
   chain.apCoef = splat(fx.allpassCoef);
-  chain.wet = splat(fx.wetGain);
-  chain.dry = splat(fx.dryGain);
+  chain.wet = splat(fx.wetGain);  // the dry parts are made ahead, with the coefficients
   // The block's input level is its largest left input magnitude |xL|.
   float level = 0.0f;
 

@@ -106,12 +106,7 @@ EffectState* WahwahController::acquireEditorState() {
   if (!editorState) {
     editorState.reset(new (std::nothrow) ControllerState(*this, ownEngine));
     if (!editorState) return nullptr;
-    for (int i = 0; i < kNumParams; ++i) {
-      editorState->showHostValue(i, intFromNormalized(static_cast<ParamID>(i), values[i]));
-      editorState->otherSetup[i] = rest.otherSetup[i];
-    }
-    editorState->showHostBypass(intFromNormalized(kBypassId, values[kBypassId]) == 1);
-    editorState->currentSetup.store(rest.currentSetup, std::memory_order_relaxed);
+    editorState->restoreState(savedState());
   }
   ++editorStateUsers;
   return editorState.get();

@@ -103,33 +103,6 @@ int32_t ProgramList::find(const std::string& bank, const std::string& name) cons
   return -1;
 }
 
-void applyProgramAsEdits(const Program& program, ParamValue* values, IComponentHandler* handler) {
-  // Asking the host instead to read every value again, from inside its own setting of the
-  // program, is what some hosts cannot take (Ardour 7 locks up there). The handler is held
-  // throughout: the host may replace it from inside an edit.
-  IComponentHandler2* group = nullptr;
-  if (handler) {
-    handler->addRef();
-    if (handler->queryInterface(kIComponentHandler2Iid.bytes, reinterpret_cast<void**>(&group)) !=
-        kResultOk)
-      group = nullptr;
-  }
-  if (group) group->startGroupEdit();
-  for (int32_t i = 0; i < kNumParams; ++i) {
-    const ParamID id = static_cast<ParamID>(i);
-    values[i] = normalizedFromInt(id, program.ints[i]);
-    if (!handler) continue;
-    handler->beginEdit(id);
-    handler->performEdit(id, values[i]);
-    handler->endEdit(id);
-  }
-  if (group) {
-    group->finishGroupEdit();
-    group->release();
-  }
-  if (handler) handler->release();
-}
-
 tresult ControllerPrograms::getUnitInfo(int32_t unitIndex, UnitInfo& info) {
   if (unitIndex != 0) return kInvalidArgument;
   std::memset(&info, 0, sizeof info);

@@ -51,12 +51,6 @@ class ProgramList {
   std::vector<Program> programs;
 };
 
-// A chosen program's values into `values` (the controller's, by parameter id), as the presets
-// menu sets them: each an edit reported to `handler` (may be null), which records it and hands it
-// to the processor, the fourteen in one group where the host groups edits.
-void applyProgramAsEdits(const Program& program, vst3::ParamValue* values,
-                         vst3::IComponentHandler* handler);
-
 // The controller's IUnitInfo and its program change parameter. Its references are the
 // controller's: it lives inside the controller and answers queryInterface for it.
 class ControllerPrograms final : public vst3::IUnitInfo {

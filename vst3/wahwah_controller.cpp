@@ -78,14 +78,7 @@ bool WahwahController::adopt(IBStream* stream) {
     values[i] = normalizedFromInt(static_cast<ParamID>(i), data.params[i]);
   values[kBypassId] = data.bypass ? 1.0 : 0.0;
   rest = std::move(data);
-  if (editorState) {
-    for (int32_t i = 0; i < kNumParams; ++i) {
-      editorState->showHostValue(i, rest.params[i]);
-      editorState->otherSetup[i] = rest.otherSetup[i];
-    }
-    editorState->currentSetup.store(rest.currentSetup, std::memory_order_relaxed);
-    editorState->showHostBypass(rest.bypass);
-  }
+  if (editorState) editorState->restoreState(rest);
   markEditorPreset();
   programs.follow(rest.presetBank, rest.presetName);
   return true;
@@ -182,10 +175,17 @@ tresult WahwahController::setComponentHandler(IComponentHandler* handler) {
 void WahwahController::applyProgram(const Program& program) {
   rest.presetBank = program.bank;
   rest.presetName = program.name;
-  if (editorState)
+  if (editorState) {
     applyEditorPreset(program);
-  else
-    applyProgramAsEdits(program, values, componentHandler);
+    return;
+  }
+  // As the presets menu sets them: each value an edit the host records and hands to the
+  // processor, the fourteen in one group. Asking the host instead to read every value again,
+  // from inside its own setting of the program, is what some hosts cannot take (Ardour 7 locks
+  // up there).
+  edits.beginGroup();
+  for (int32_t i = 0; i < kNumParams; ++i) editFromUser(static_cast<ParamID>(i), program.ints[i]);
+  edits.endGroup();
 }
 
 IPlugView* WahwahController::createView(FIDString name) {

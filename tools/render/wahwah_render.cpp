@@ -26,7 +26,6 @@
 #include "render_options.h"
 #include "render_presets.h"
 #include "wah_engine.h"
-#include "wah_engine.h"
 
 namespace {
 
@@ -170,7 +169,7 @@ struct Instance {
   // Automation values come as a VST 2 host's would, normalized.
   void automate(int index, float value) { fx.setParameter(index, normalizedToInt(index, value)); }
   void setUp(const Options& o, float rate, int mode = -1) {
-    fx.prepare(rate, 4096);
+    fx.prepare(rate, o.block);
     if (o.haveData)
       for (int i = 0; i < kNumParams; ++i) fx.setParameter(i, o.data[i]);
     for (const ParamSetting& s : o.settings) fx.setParameter(s.index, s.integer);
