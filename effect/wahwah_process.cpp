@@ -266,16 +266,16 @@ struct Sweep {
   const std::atomic<int>& mode;
   float state, target, lfoIncrement, thresholdGain, triggerScale, attackCoef, releaseCoef;
 
-  // The position h for the next sample, given |xL|; Mode is read afresh every time.
-  // kWrapBranch: see Auto.
+  // The position h for the next sample, given `over` (see Chunk); Mode is read afresh every
+  // time. kWrapBranch: see Auto.
   template <bool kWrapBranch>
-  WAH_INLINE float next(float a) {
-    return step<kWrapBranch>(loadInt(mode), a);
+  WAH_INLINE float next(float over) {
+    return step<kWrapBranch>(loadInt(mode), over);
   }
 
   // The same in mode `m`.
   template <bool kWrapBranch>
-  WAH_INLINE float step(int m, float a) {
+  WAH_INLINE float step(int m, float over) {
     float h;
     switch (m) {
       case kModeManual:
@@ -296,9 +296,16 @@ struct Sweep {
         break;
       case kModeTriggered:
       case kModeTriggered + 1: {
-        const float d = a - thresholdGain;
+        // Attack or release follows the input, which crosses the Threshold often. The test
+        // d > 0 is made on its bits, as an integer (positive and not NaN: 1 up to the bits
+        // of infinity), so that this branch resolves at once and a misprediction costs
+        // little; compared in floating point, it would wait behind the recursions' queued
+        // operations. (On i686, d is made here, and compared as it comes.)
+        const float d = kNarrowRegisters ? over - thresholdGain : over;
+        uint32_t bits;
+        std::memcpy(&bits, &d, sizeof bits);
         float e;
-        if (d > 0.0f) {
+        if (kNarrowRegisters ? d > 0.0f : bits - 1u < 0x7f800000u) {
           e = state + attackCoef * (d * triggerScale - state);
           if (e > 1.0f) e = 1.0f;
         } else {
@@ -428,7 +435,10 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   float* outR = outputs[1];
 
   struct Chunk : ChunkInputs {
-    alignas(64) float mag[kChunk], h[kChunk];
+    // |xL| - thresholdGain, made with the inputs. On i686 it is |xL|: there a threshold held
+    // for the inputs costs the recursions a register, and the sweep subtracts it.
+    alignas(64) float over[kChunk];
+    alignas(64) float h[kChunk];  // the positions
     alignas(64) float out[2 * kChunk];  // the outputs, left and right side by side
   };
   Chunk chunks[2];
@@ -436,7 +446,8 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   float inputL1 = fx.filterL.x1, inputL2 = fx.filterL.x2;
   float inputR1 = fx.filterR.x1, inputR2 = fx.filterR.x2;
   const float dryGain = fx.dryGain;
-  // Inputs with their offset and the left magnitudes, four at a time.
+  const float threshold = fx.thresholdGain;
+  // Inputs with their offset and the left magnitudes against the threshold, four at a time.
   auto readInputs = [&](Chunk& c, int32_t start) WAH_LAMBDA_INLINE {
     c.count = frames - start < kChunk ? static_cast<int>(frames - start) : kChunk;
     const float* l = inL + start;
@@ -450,7 +461,12 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
       vl += kTiny;
       vr += kTiny;
       const Vec4 a = magnitude(vl);
-      std::memcpy(c.mag + j, &a, sizeof a);
+      if (kNarrowRegisters) {
+        std::memcpy(c.over + j, &a, sizeof a);
+      } else {
+        const Vec4 over = a - threshold;
+        std::memcpy(c.over + j, &over, sizeof over);
+      }
       levels = larger(a, levels);
       std::memcpy(c.l + kLead + j, &vl, sizeof vl);
       std::memcpy(c.r + kLead + j, &vr, sizeof vr);
@@ -460,8 +476,9 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
       const float xr = r[j] + kTiny;
       c.l[kLead + j] = xl;
       c.r[kLead + j] = xr;
-      c.mag[j] = std::fabs(xl);
-      levels[0] = c.mag[j] > levels[0] ? c.mag[j] : levels[0];
+      const float a = std::fabs(xl);
+      c.over[j] = kNarrowRegisters ? a : a - threshold;
+      levels[0] = a > levels[0] ? a : levels[0];
     }
     for (int i = 0; i < 4; ++i) level = levels[i] > level ? levels[i] : level;
     // The lanes past the end are worked too: keep them finite.
@@ -484,7 +501,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   if (frames > 0) {
     Chunk& c = chunks[0];
     readInputs(c, 0);
-    for (int j = 0; j < c.count; ++j) c.h[j] = sweep.next<kWrapBranch>(c.mag[j]);
+    for (int j = 0; j < c.count; ++j) c.h[j] = sweep.next<kWrapBranch>(c.over[j]);
     c.l[kLead - 2] = inputL2;
     c.l[kLead - 1] = inputL1;
     c.r[kLead - 2] = inputR2;
@@ -534,11 +551,11 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
           recursion(j);
           const int m = loadInt(paramInts[kParamMode]);
           if (m != kMode) {
-            next.h[j] = sweep.step<kWrapBranch>(m, next.mag[j]);
+            next.h[j] = sweep.step<kWrapBranch>(m, next.over[j]);
             ++j;
             break;
           }
-          next.h[j] = sweep.step<kWrapBranch>(kMode, next.mag[j]);
+          next.h[j] = sweep.step<kWrapBranch>(kMode, next.over[j]);
         }
       };
       if (kNarrowRegisters && j < sweepTo) {
@@ -558,7 +575,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
       }
       for (; j < to; ++j) {
         recursion(j);
-        if (j < nextCount) next.h[j] = sweep.next<kWrapBranch>(next.mag[j]);
+        if (j < nextCount) next.h[j] = sweep.next<kWrapBranch>(next.over[j]);
       }
     };
 

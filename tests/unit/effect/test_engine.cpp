@@ -566,6 +566,48 @@ TEST(Sweep, TriggeredEnvelopeIsLimitedAndSnapsShut) {
   EXPECT_EQ(shut->wahEngine().meters().sweepValue, 0.0f);
 }
 
+// The envelope attacks only where |xL| is above the Threshold's gain (1 at 0 dB): not at it,
+// not for NaN. Once open, attacking towards a small target and releasing give different
+// envelopes. Blocks of 1 and of 203 frames: the inputs' tail past the last four, the block's
+// first chunk and the next ones.
+TEST(Sweep, TriggeredAttacksOnlyAboveTheThreshold) {
+  const float above = std::nextafter(1.0f, 2.0f);
+  const float inf = std::numeric_limits<float>::infinity();
+  const struct {
+    const char* what;
+    float input;
+    bool attacks;
+  } cases[] = {
+      {"at the threshold", 1.0f, false},    {"at it, negative", -1.0f, false},
+      {"one step above", above, true},      {"one step above, negative", -above, true},
+      {"infinite", -inf, true},             {"below", 0.5f, false},
+      {"NaN", std::nanf(""), false},
+  };
+  auto envelope = [](float input, size_t block) {
+    Effect e;
+    e.set(kParamMode, kModeTriggered);
+    e.set(kParamWah, 100);
+    e.set(kParamThreshold, 0);
+    e.suspend();
+    Stereo in(303, 2.0f);  // opens the envelope
+    std::fill(in.l.begin() + 100, in.l.end(), input);
+    std::fill(in.r.begin() + 100, in.r.end(), 0.0f);
+    e.run(in, block);
+    return e->wahEngine().state().sweepState;
+  };
+  for (size_t block : {size_t{1}, size_t{203}}) {
+    const float released = envelope(0.0f, block);
+    ASSERT_GT(released, 0.0f);
+    for (const auto& c : cases) {
+      const float got = envelope(c.input, block);
+      if (c.attacks)
+        EXPECT_NE(got, released) << c.what << ", blocks of " << block;
+      else
+        EXPECT_EQ(got, released) << c.what << ", blocks of " << block;
+    }
+  }
+}
+
 // Host values that have no meaning still give finite audio and a sweep within 0..1.
 TEST(Guards, ValuesWithoutAMeaningKeepTheEngineFinite) {
   struct Case {
