@@ -438,7 +438,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
     // |xL| - thresholdGain, made with the inputs. On i686 it is |xL|: there a threshold held
     // for the inputs costs the recursions a register, and the sweep subtracts it.
     alignas(64) float over[kChunk];
-    alignas(64) float h[kChunk];  // the positions
+    alignas(64) float h[kChunk];        // the positions
     alignas(64) float out[2 * kChunk];  // the outputs, left and right side by side
   };
   Chunk chunks[2];

@@ -578,9 +578,9 @@ TEST(Sweep, TriggeredAttacksOnlyAboveTheThreshold) {
     float input;
     bool attacks;
   } cases[] = {
-      {"at the threshold", 1.0f, false},    {"at it, negative", -1.0f, false},
-      {"one step above", above, true},      {"one step above, negative", -above, true},
-      {"infinite", -inf, true},             {"below", 0.5f, false},
+      {"at the threshold", 1.0f, false}, {"at it, negative", -1.0f, false},
+      {"one step above", above, true},   {"one step above, negative", -above, true},
+      {"infinite", -inf, true},          {"below", 0.5f, false},
       {"NaN", std::nanf(""), false},
   };
   auto envelope = [](float input, size_t block) {
