@@ -80,6 +80,8 @@ struct WahEngineState {
 
   // The derived values of these integers at `rate` (a usable one).
   void prepareFrom(const int (&p)[kNumParams], float rate);
+  // triggerScale from Wah and thresholdGain.
+  void setTriggerScale(int wahInt);
 };
 
 class WahEngine {

@@ -67,6 +67,10 @@ constexpr float kHighestFreqPerRate = 0.49f;
 
 WAH_INLINE int loadInt(const std::atomic<int>& v) { return v.load(std::memory_order_relaxed); }
 
+WAH_INLINE float usableRate(float rate) {
+  return rate >= 1000.0f && rate <= 1.0e7f ? rate : kFallbackRate;
+}
+
 WAH_INLINE float clampUnit(float h) {
   // Written so that NaN gives 0. Positions below 0 are rare: their branch is laid out off the
   // straight path.
@@ -355,6 +359,37 @@ struct Peaks {
   }
 };
 
+// The derived values from the parameters as they are now, at the engine's rate. Automation
+// of Wah, block after block, changes the trigger scale alone (the Manual target is read by the
+// block itself): that is worked out here, in the block, and the rest is left standing.
+WAH_INLINE void prepareEngine(WahEngine& engine) {
+  // Cleared before the integers are read: a change that lands meanwhile marks the values dirty
+  // again and is picked up by the next block.
+  WahEngineAccess::coefficientsDirty(engine).store(false, std::memory_order_relaxed);
+  const std::atomic<int>* paramInts = WahEngineAccess::paramInts(engine);
+  WahEngineState& s = WahEngineAccess::state(engine);
+  WahEngineState::PreparedFrom& last = s.preparedFrom;
+  const float rate = usableRate(engine.sampleRate());
+  if (last.valid && last.rate == rate) {
+    int others = 0;  // the bits in which the others differ from the last preparation's
+#pragma GCC unroll 16
+    for (int i = 0; i < kNumParams; ++i)
+      if (i != kParamWah) others |= loadInt(paramInts[i]) ^ last.ints[i];
+    if (others == 0) {
+      const int wah = loadInt(paramInts[kParamWah]);
+      if (wah != last.ints[kParamWah]) {
+        s.setTriggerScale(wah);
+        last.ints[kParamWah] = wah;
+      }
+      return;
+    }
+  }
+  // Read afresh: what changed meanwhile is taken as well.
+  int p[kNumParams];
+  for (int i = 0; i < kNumParams; ++i) p[i] = loadInt(paramInts[i]);
+  s.prepareFrom(p, rate);
+}
+
 template <bool kAccumulate>
 WAH_INLINE void writeOut(float* out, int i, float v) {
   if (kAccumulate)
@@ -398,9 +433,9 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   }
 
   if (WahEngineAccess::coefficientsDirty(engine).load(std::memory_order_relaxed))
-    engine.prepareCoefficients();
+    prepareEngine(engine);
 
-  const float rate = usableSampleRate(sampleRate);
+  const float rate = usableRate(sampleRate);
   const float highestFreq = kHighestFreqPerRate * rate;
   auto usableFreq = [&](float f) WAH_LAMBDA_INLINE {
     return f > kLowestFreq ? (f < highestFreq ? f : highestFreq) : kLowestFreq;
@@ -693,17 +728,16 @@ float decayFactor(float rate, int ms) {
   return static_cast<float>(std::pow(0.1, 1.0 / (static_cast<double>(rate) * ms * 0.001)));
 }
 
-float usableSampleRate(float rate) {
-  return rate >= 1000.0f && rate <= 1.0e7f ? rate : kFallbackRate;
-}
+float usableSampleRate(float rate) { return usableRate(rate); }
 
-void WahEngine::prepareCoefficients() {
-  // Cleared before the integers are read: a change that lands meanwhile marks the values dirty
-  // again and is picked up by the next block.
-  coefficientsDirty.store(false, std::memory_order_relaxed);
-  int p[kNumParams];
-  for (int i = 0; i < kNumParams; ++i) p[i] = loadInt(paramInts[i]);
-  state_.prepareFrom(p, usableSampleRate(sampleRate()));
+void WahEngine::prepareCoefficients() { prepareEngine(*this); }
+
+void WahEngineState::setTriggerScale(int wahInt) {
+  const float wah = static_cast<float>(wahInt) * 0.01f;
+  triggerScale = wah / thresholdGain;
+  // A threshold of no amplitude (Threshold at -99.9 dB or below) is exceeded by any input: the
+  // largest finite scale opens the filter at once, and a Wah of 0 keeps it shut.
+  if (!std::isfinite(triggerScale)) triggerScale = wah > 0.0f ? 3.4e38f : 0.0f;
 }
 
 void WahEngineState::prepareFrom(const int (&p)[kNumParams], float rate) {
@@ -742,13 +776,7 @@ void WahEngineState::prepareFrom(const int (&p)[kNumParams], float rate) {
   }
 
   if (changed(kParamThreshold)) thresholdGain = tenthDbToGain(p[kParamThreshold], -999);
-  if (changed(kParamWah) || changed(kParamThreshold)) {
-    const float wah = static_cast<float>(p[kParamWah]) * 0.01f;
-    triggerScale = wah / thresholdGain;
-    // A threshold of no amplitude (Threshold at -99.9 dB or below) is exceeded by any input:
-    // the largest finite scale opens the filter at once, and a Wah of 0 keeps it shut.
-    if (!std::isfinite(triggerScale)) triggerScale = wah > 0.0f ? 3.4e38f : 0.0f;
-  }
+  if (changed(kParamWah) || changed(kParamThreshold)) setTriggerScale(p[kParamWah]);
   if (rateChanged || changed(kParamAttack)) attackCoef = 1.0f - decayFactor(rate, p[kParamAttack]);
   if (rateChanged || changed(kParamRelease)) releaseCoef = decayFactor(rate, p[kParamRelease]);
 

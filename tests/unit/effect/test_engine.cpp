@@ -72,11 +72,16 @@ TEST(DerivedValues, LaterPreparationsEqualFreshOnes) {
     int index, value;
     float rate;
   };
+  // Wah alone, at one rate, takes the short way; with anything else, or a new rate, the long.
   const Change changes[] = {
       {kParamLowGain, -60, 44100.0f}, {kParamOutput, 300, 44100.0f},
       {kParamWah, 10, 44100.0f},      {kParamThreshold, -450, 44100.0f},
+      {kParamWah, 70, 44100.0f},      {kParamWah, 70, 44100.0f},
+      {kParamMix, 30, 44100.0f},      {kParamLowFreq, 800, 44100.0f},
+      {kParamHighQ, 50, 44100.0f},    {kParamWah, 20, 22050.0f},
       {kParamAttack, 500, 48000.0f},  {kParamRelease, 20, 48000.0f},
       {kParamHighGain, 55, 96000.0f}, {kParamTempo, 33, 96000.0f},
+      {kParamWah, 0, 96000.0f},
   };
   Effect e;
   e->wahEngine().prepareCoefficients();
@@ -94,7 +99,9 @@ TEST(DerivedValues, LaterPreparationsEqualFreshOnes) {
          {&WahEngineState::lowGain, &WahEngineState::highGain, &WahEngineState::outputGain,
           &WahEngineState::allpassCoef, &WahEngineState::lfoIncrement,
           &WahEngineState::thresholdGain, &WahEngineState::triggerScale,
-          &WahEngineState::attackCoef, &WahEngineState::releaseCoef})
+          &WahEngineState::attackCoef, &WahEngineState::releaseCoef, &WahEngineState::lowFreq,
+          &WahEngineState::lowQ, &WahEngineState::highFreq, &WahEngineState::highQ,
+          &WahEngineState::wetGain, &WahEngineState::dryGain})
       EXPECT_EQ(e->wahEngine().state().*field, fresh->wahEngine().state().*field)
           << "after parameter " << c.index;
   }
