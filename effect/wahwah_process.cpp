@@ -435,7 +435,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   if (WahEngineAccess::coefficientsDirty(engine).load(std::memory_order_relaxed))
     prepareEngine(engine);
 
-  const float rate = usableRate(sampleRate);
+  const float rate = usableSampleRate(sampleRate);
   const float highestFreq = kHighestFreqPerRate * rate;
   auto usableFreq = [&](float f) WAH_LAMBDA_INLINE {
     return f > kLowestFreq ? (f < highestFreq ? f : highestFreq) : kLowestFreq;
