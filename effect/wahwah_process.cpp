@@ -174,6 +174,20 @@ WAH_INLINE void interleave(Vec4 a, Vec4 b, Vec4& low, Vec4& high) {
       __builtin_shufflevector(a, b, 8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31);
 }
 
+// The reverse: the even lanes of `a` then `b`, and the odd ones.
+WAH_INLINE void deinterleave(Vec4 a, Vec4 b, Vec4& even, Vec4& odd) {
+  even = __builtin_shufflevector(a, b, 0, 2, 4, 6);
+  odd = __builtin_shufflevector(a, b, 1, 3, 5, 7);
+}
+[[maybe_unused]] WAH_INLINE void deinterleave(Vec8 a, Vec8 b, Vec8& even, Vec8& odd) {
+  even = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14);
+  odd = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15);
+}
+[[maybe_unused]] WAH_INLINE void deinterleave(Vec16 a, Vec16 b, Vec16& even, Vec16& odd) {
+  even = __builtin_shufflevector(a, b, 0, 2, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 26, 28, 30);
+  odd = __builtin_shufflevector(a, b, 1, 3, 5, 7, 9, 11, 13, 15, 17, 19, 21, 23, 25, 27, 29, 31);
+}
+
 // Stores the coefficients of the samples from `j` (as many as V has lanes) with what of their
 // steps depends on the inputs alone: across the samples, V lanes at a time, this costs a
 // fraction of what it would inside the recursions, sample by sample. Each lane keeps the
@@ -398,6 +412,28 @@ WAH_INLINE void writeOut(float* out, int i, float v) {
     out[i] = v;
 }
 
+// The outputs of kGroup samples, stored left and right side by side, into the host's channels,
+// many at a time.
+template <bool kAccumulate, class V>
+WAH_INLINE void writeGroup(const float* pairs, float* outL, float* outR) {
+  constexpr int kLanes = sizeof(V) / sizeof(float);
+  for (int i = 0; i < kGroup; i += kLanes) {
+    V a, b, l, r;
+    std::memcpy(&a, pairs + 2 * i, sizeof a);
+    std::memcpy(&b, pairs + 2 * i + kLanes, sizeof b);
+    deinterleave(a, b, l, r);
+    if (kAccumulate) {
+      V heldL, heldR;
+      std::memcpy(&heldL, outL + i, sizeof heldL);
+      std::memcpy(&heldR, outR + i, sizeof heldR);
+      l = heldL + l;
+      r = heldR + r;
+    }
+    std::memcpy(outL + i, &l, sizeof l);
+    std::memcpy(outR + i, &r, sizeof r);
+  }
+}
+
 // `Stage` is the vector the staged coefficients are made in: Vec16 where AVX-512 gives sixteen
 // lanes in one instruction, Vec8 with AVX, Vec4 with SSE2 alone (wider, its sixteen registers
 // no longer hold a stage). Those made up front are made eight at a time (four with SSE2
@@ -572,8 +608,6 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
       auto recursion = [&](int j) WAH_LAMBDA_INLINE {
         const Vec4 out = chain.recur<false>(pairAt(k.feed + 2 * j), pairAt(k.dryPart + 2 * j),
                                             splat(k.fb1[j]), splat(k.fb2[j]));
-        writeOut<kAccumulate>(oL, j, out[0]);
-        writeOut<kAccumulate>(oR, j, out[1]);
         std::memcpy(c.out + 2 * j, &out, 2 * sizeof(float));
       };
       int j = from;
@@ -627,12 +661,18 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
     constexpr int kStageLanes = sizeof(Stage) / sizeof(float);
     for (int g = 0; g < c.count; g += kGroup) {
       const int end = c.count - g < kGroup ? c.count : g + kGroup;
-      // The peaks of the group before, a group later, when its outputs are long stored.
+      // The group before, a group later, when its outputs are long stored: its peaks, and its
+      // outputs into the host's channels. (The inputs there were read a chunk before, so
+      // buffers shared by inputs and outputs are safe.)
       auto foldBefore = [&]() WAH_LAMBDA_INLINE {
-        if (g > 0)
+        if (g > 0) {
           peaks.fold(c.out + 2 * (g - kGroup));
-        else if (start > 0)
+          writeGroup<kAccumulate, Stage>(c.out + 2 * (g - kGroup), oL + g - kGroup,
+                                         oR + g - kGroup);
+        } else if (start > 0) {
           peaks.fold(next.out + 2 * kLastGroup);
+          writeGroup<kAccumulate, Stage>(next.out + 2 * kLastGroup, oL - kGroup, oR - kGroup);
+        }
       };
       if (nextCount == 0 && end == c.count) {
         // The block's last group: nothing left to stage, and the recursions keep their own
