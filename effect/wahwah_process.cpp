@@ -413,24 +413,26 @@ WAH_INLINE void writeOut(float* out, int i, float v) {
 }
 
 // The outputs of kGroup samples, stored left and right side by side, into the host's channels,
-// many at a time.
+// many at a time. The right channel is written after the left, as sample by sample, which
+// keeps what a host that names one buffer for both outputs has always got.
 template <bool kAccumulate, class V>
 WAH_INLINE void writeGroup(const float* pairs, float* outL, float* outR) {
   constexpr int kLanes = sizeof(V) / sizeof(float);
+  auto write = [](float* out, V v) WAH_LAMBDA_INLINE {
+    if (kAccumulate) {
+      V held;
+      std::memcpy(&held, out, sizeof held);
+      v = held + v;
+    }
+    std::memcpy(out, &v, sizeof v);
+  };
   for (int i = 0; i < kGroup; i += kLanes) {
     V a, b, l, r;
     std::memcpy(&a, pairs + 2 * i, sizeof a);
     std::memcpy(&b, pairs + 2 * i + kLanes, sizeof b);
     deinterleave(a, b, l, r);
-    if (kAccumulate) {
-      V heldL, heldR;
-      std::memcpy(&heldL, outL + i, sizeof heldL);
-      std::memcpy(&heldR, outR + i, sizeof heldR);
-      l = heldL + l;
-      r = heldR + r;
-    }
-    std::memcpy(outL + i, &l, sizeof l);
-    std::memcpy(outR + i, &r, sizeof r);
+    write(outL + i, l);
+    write(outR + i, r);
   }
 }
 
