@@ -74,4 +74,29 @@ TEST(BufferAliasing, EveryLayoutGivesWhatSeparateBuffersGive) {
         }
 }
 
+// One buffer named for both outputs: it ends with the right channel written over the left, or
+// with both added to it, left first, as when each sample is written in turn.
+TEST(BufferAliasing, OneBufferForBothOutputsTakesTheRightOverTheLeft) {
+  for (int bypass : {1, 0})
+    for (bool accumulate : {false, true}) {
+      Effect reference, shared;
+      for (Effect* e : {&reference, &shared}) (*e)->setBypass(bypass != 0);
+      std::vector<float> inL = buffer(3), inR = buffer(5), start = buffer(7);
+      std::vector<float> outL(kFrames), outR(kFrames);
+      float* in[2] = {inL.data(), inR.data()};
+      float* rout[2] = {outL.data(), outR.data()};
+      runBlock(reference, false, in, rout);
+
+      std::vector<float> both = start;
+      float* out[2] = {both.data(), both.data()};
+      runBlock(shared, accumulate, in, out);
+
+      std::vector<float> expected(kFrames);
+      for (int i = 0; i < kFrames; ++i)
+        expected[i] = accumulate ? (start[i] + outL[i]) + outR[i] : outR[i];
+      EXPECT_EQ(both, expected) << (bypass ? "bypassed" : "processed")
+                                << (accumulate ? ", accumulating" : ", replacing");
+    }
+}
+
 }  // namespace
