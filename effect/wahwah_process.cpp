@@ -46,13 +46,10 @@ using wahchain::kTiny;
 using wahchain::larger;
 using wahchain::magnitude;
 using wahchain::StereoChain;
-// Two arrangements of the same arithmetic. With sixteen vector registers (x86-64), each step
-// computes its feed-forward sum and dry part itself. With eight (i686), the recursions alone
-// already fill them: whatever more they hold goes to the stack, and each store and reload
-// lengthens a chain. There the parts of each step that need no recursion are worked out in a
-// pass of their own beforehand. The sweep runs beside the recursions in both (a sweep run on its
-// own adds its whole chain to the block); on i686 in a loop for its mode alone, which leaves its
-// state a register.
+// Two arrangements of the same arithmetic. With eight vector registers (i686) the recursions
+// alone already fill them, and the 32-bit code follows small changes anywhere in the block:
+// there Triggered's threshold is subtracted and compared in the sweep, as it comes, while with
+// sixteen (x86-64) the difference is made with the inputs and tested on its bits (see Sweep).
 // (WAHWAH_NARROW_REGISTERS chooses the i686 arrangement anywhere: the tests run it natively.)
 #if defined(__i386__) || defined(WAHWAH_NARROW_REGISTERS)
 constexpr bool kNarrowRegisters = true;
@@ -473,6 +470,8 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   if (WahEngineAccess::coefficientsDirty(engine).load(std::memory_order_relaxed))
     prepareEngine(engine);
 
+  // (Through the function out of line: with the rate worked out in line here, the 32-bit code
+  // ran 2-3% slower.)
   const float rate = usableSampleRate(sampleRate);
   const float highestFreq = kHighestFreqPerRate * rate;
   auto usableFreq = [&](float f) WAH_LAMBDA_INLINE {
@@ -510,8 +509,8 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   float* outR = outputs[1];
 
   struct Chunk : ChunkInputs {
-    // |xL| - thresholdGain, made with the inputs. On i686 it is |xL|: there a threshold held
-    // for the inputs costs the recursions a register, and the sweep subtracts it.
+    // |xL| - thresholdGain, made with the inputs. On i686 it is |xL| and the sweep subtracts
+    // the threshold: made with the inputs, the 32-bit code ran 11-17% slower.
     alignas(64) float over[kChunk];
     alignas(64) float h[kChunk];        // the positions
     alignas(64) float out[2 * kChunk];  // the outputs, left and right side by side
@@ -818,6 +817,8 @@ void WahEngineState::prepareFrom(const int (&p)[kNumParams], float rate) {
   }
 
   if (changed(kParamThreshold)) thresholdGain = tenthDbToGain(p[kParamThreshold], -999);
+  // Wah gives the trigger scale and nothing else here: prepareEngine's short way for a change of
+  // Wah alone counts on that.
   if (changed(kParamWah) || changed(kParamThreshold)) setTriggerScale(p[kParamWah]);
   if (rateChanged || changed(kParamAttack)) attackCoef = 1.0f - decayFactor(rate, p[kParamAttack]);
   if (rateChanged || changed(kParamRelease)) releaseCoef = decayFactor(rate, p[kParamRelease]);
