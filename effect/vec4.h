@@ -28,14 +28,17 @@ __attribute__((always_inline)) inline Vec4 select(Vec4Mask mask, Vec4 a, Vec4 b)
                                 (~mask & reinterpret_cast<Vec4Mask>(b)));
 }
 
-// Sine and cosine of 2r for half angles r in [0, pi/2), each lane within a few units in the
-// last place of std::sin and std::cos of the whole angle. Short series on the half angle
-// suffice: sin 2r = 2 sin r cos r keeps the sine's relative accuracy near 0 (the band-pass of a
-// low frequency takes its bandwidth from it), cos 2r = 1 - 2 sin^2 r its absolute accuracy. The
-// series are evaluated in Estrin's order, which halves the chain of dependent steps, and use
-// no comparison, so eight lanes cost two plain four-lane streams.
+// Half the sine and twice the cosine of 2r for half angles r in [0, pi/2), each lane within a
+// few units in the last place of the same of std::sin and std::cos of the whole angle (the
+// band-pass takes them in these forms, and scaling by two is exact, so they cost no operation
+// of their own). Short series on the half angle suffice: sin 2r = 2 sin r cos r keeps the
+// sine's relative accuracy near 0 (the band-pass of a low frequency takes its bandwidth from
+// it), cos 2r = 1 - 2 sin^2 r its absolute accuracy. The series are evaluated in Estrin's order,
+// which halves the chain of dependent steps, and use no comparison, so eight lanes cost two
+// plain four-lane streams.
 template <class V>
-__attribute__((always_inline)) inline void sinCosOfDouble(V r, V& sine, V& cosine) {
+__attribute__((always_inline)) inline void halfSinTwiceCosOfDouble(V r, V& halfSine,
+                                                                   V& twiceCosine) {
   // Taylor series in z = r^2 to the first term below half an ulp on [0, pi/2].
   const V z = r * r;
   const V z2 = z * z;
@@ -45,6 +48,6 @@ __attribute__((always_inline)) inline void sinCosOfDouble(V r, V& sine, V& cosin
   const V pc = ((1.0f - 0.5f * z) + z2 * (4.16666667e-2f - 1.38888889e-3f * z)) +
                z4 * ((2.48015873e-5f - 2.75573192e-7f * z) + z2 * 2.08767570e-9f);
   const V s = r * ps;
-  sine = 2.0f * s * pc;
-  cosine = 1.0f - 2.0f * s * s;
+  halfSine = s * pc;
+  twiceCosine = 2.0f - (s * s) * 4.0f;
 }

@@ -56,7 +56,7 @@ constexpr bool kNarrowRegisters = true;
 #else
 constexpr bool kNarrowRegisters = false;
 #endif
-constexpr float kTwoPi = 6.2831855f;
+constexpr float kPi = 3.14159274f;
 constexpr float kFallbackRate = 44100.0f;
 // The band-pass is stable for angles strictly between 0 and pi; keep its centre inside that.
 constexpr float kLowestFreq = 1.0f;
@@ -106,25 +106,28 @@ WAH_INLINE Shape<V> shape(const BlockBand& band, V h) {
   Shape<V> s;
   s.w = h * h * (3.0f - 2.0f * h);
   const V u = 1.0f - s.w;
-  const V g = ((u * u + s.w * s.w) * 0.5f + 1.0f) * 0.5f;
+  // g = ((u^2 + w^2) / 2 + 1) / 2 and r = 2 pi f / rate / 2, each with its halvings moved to
+  // where they cost no multiplication. Scaling by a power of two is exact (none of these values
+  // comes near the smallest or the largest floats), so the results are the same to the bit.
+  // The same holds in finish: alpha = sin / 2Q = (sin / 2) / Q.
+  const V g = (u * u + s.w * s.w) * 0.25f + 0.5f;
   s.a = g * (band.lowGain + s.w * (band.highGain - band.lowGain)) * band.outputGain;
   const V f = band.lowFreq + s.w * (band.highFreq - band.lowFreq);
-  const V omega = f * band.invRate * kTwoPi;
   s.q = band.lowQ + s.w * (band.highQ - band.lowQ);
-  s.r = omega * 0.5f;
+  s.r = f * band.invRate * kPi;
   return s;
 }
 
 template <class V>
-WAH_INLINE Coefs<V> finish(const Shape<V>& s, V sine, V cosine) {
+WAH_INLINE Coefs<V> finish(const Shape<V>& s, V halfSine, V twiceCosine) {
   Coefs<V> c;
   c.w = s.w;
-  const V alpha = sine / (2.0f * s.q);
+  const V alpha = halfSine / s.q;
   const V n = 1.0f / (1.0f + alpha);
   c.b0 = alpha * n * s.a;
   c.b1 = -1.38f * c.b0;
   c.b2 = 0.4185f * c.b0;
-  c.fb1 = 2.0f * cosine * n;
+  c.fb1 = twiceCosine * n;
   c.fb2 = -(1.0f - alpha) * n;
   return c;
 }
@@ -133,9 +136,9 @@ WAH_INLINE Coefs<V> finish(const Shape<V>& s, V sine, V cosine) {
 template <class V>
 WAH_INLINE Coefs<V> coefficients(const BlockBand& band, V h) {
   const Shape<V> s = shape(band, h);
-  V sine, cosine;
-  sinCosOfDouble(s.r, sine, cosine);
-  return finish(s, sine, cosine);
+  V halfSine, twiceCosine;
+  halfSinTwiceCosOfDouble(s.r, halfSine, twiceCosine);
+  return finish(s, halfSine, twiceCosine);
 }
 
 // A chunk's inputs, one array per channel with the offset added. The two samples before the
@@ -153,7 +156,7 @@ struct ChunkCoefs {
   alignas(64) float w[kChunk], b0[kChunk], b1[kChunk], b2[kChunk], fb1[kChunk], fb2[kChunk];
   alignas(64) float feed[2 * kChunk], dryPart[2 * kChunk];
   // Between the stages.
-  alignas(64) float a[kChunk], q[kChunk], r[kChunk], sine[kChunk], cosine[kChunk];
+  alignas(64) float a[kChunk], q[kChunk], r[kChunk], halfSine[kChunk], twiceCosine[kChunk];
 };
 
 // Lanes of `a` and `b` alternating: the first halves of both, then the second halves.
@@ -240,23 +243,23 @@ WAH_INLINE void stageShape(const BlockBand& band, const float* h, ChunkCoefs& ou
 
 template <class V>
 WAH_INLINE void stageSinCos(ChunkCoefs& out, int j) {
-  V r, sine, cosine;
+  V r, halfSine, twiceCosine;
   std::memcpy(&r, out.r + j, sizeof r);
-  sinCosOfDouble(r, sine, cosine);
-  std::memcpy(out.sine + j, &sine, sizeof sine);
-  std::memcpy(out.cosine + j, &cosine, sizeof cosine);
+  halfSinTwiceCosOfDouble(r, halfSine, twiceCosine);
+  std::memcpy(out.halfSine + j, &halfSine, sizeof halfSine);
+  std::memcpy(out.twiceCosine + j, &twiceCosine, sizeof twiceCosine);
 }
 
 template <class V>
 WAH_INLINE void stageFinish(const ChunkInputs& in, float dry, ChunkCoefs& out, int j) {
   Shape<V> s;
-  V sine, cosine;
+  V halfSine, twiceCosine;
   std::memcpy(&s.w, out.w + j, sizeof s.w);
   std::memcpy(&s.a, out.a + j, sizeof s.a);
   std::memcpy(&s.q, out.q + j, sizeof s.q);
-  std::memcpy(&sine, out.sine + j, sizeof sine);
-  std::memcpy(&cosine, out.cosine + j, sizeof cosine);
-  storeGroup(finish(s, sine, cosine), in, dry, out, j);
+  std::memcpy(&halfSine, out.halfSine + j, sizeof halfSine);
+  std::memcpy(&twiceCosine, out.twiceCosine + j, sizeof twiceCosine);
+  storeGroup(finish(s, halfSine, twiceCosine), in, dry, out, j);
 }
 
 // And for `count` samples from the first (a multiple of the lanes of V).
