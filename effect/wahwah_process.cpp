@@ -345,6 +345,21 @@ struct Sweep {
   }
 };
 
+// `f` called with mode `m` as a constant, for the three modes; not for any other value.
+template <class F>
+WAH_INLINE void withMode(int m, F&& f) {
+  switch (m) {
+    case kModeManual:
+      return f(std::integral_constant<int, kModeManual>());
+    case kModeAuto:
+      return f(std::integral_constant<int, kModeAuto>());
+    case kModeTriggered:
+      return f(std::integral_constant<int, kModeTriggered>());
+    default:
+      return;
+  }
+}
+
 // The largest output magnitudes of both channels, worked out from the outputs as stored, side
 // by side, many at a time, away from the recursions. A NaN output is passed over, as a
 // comparison passes over it.
@@ -438,9 +453,10 @@ WAH_INLINE void writeGroup(const float* pairs, float* outL, float* outR) {
 
 // `Stage` is the vector the staged coefficients are made in: Vec16 where AVX-512 gives sixteen
 // lanes in one instruction, Vec8 with AVX, Vec4 with SSE2 alone (wider, its sixteen registers
-// no longer hold a stage). Those made up front are made eight at a time (four with SSE2
-// alone): at the start of a block their latency is what the recursions wait for, and the wider
-// instructions take longer.
+// no longer hold a stage). Those made up front for a block shorter than a chunk are made eight
+// at a time (four with SSE2 alone): their latency is what its few recursions wait for, and the
+// wider instructions take longer (16-frame blocks ran 5-14% slower with sixteen). A whole
+// chunk's are made in Stage, its recursions being many.
 // kWrapBranch: how the Auto sweep wraps (Sweep::next).
 template <bool kAccumulate, class Stage, bool kWrapBranch>
 WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const* inputs,
@@ -578,13 +594,24 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
   if (frames > 0) {
     Chunk& c = chunks[0];
     readInputs(c, 0);
-    for (int j = 0; j < c.count; ++j) c.h[j] = sweep.next<kWrapBranch>(c.over[j]);
+    // A loop for one mode while the mode stays, as beside the recursions.
+    int j = 0;
+    auto oneMode = [&](auto mode) WAH_LAMBDA_INLINE {
+      constexpr int kMode = decltype(mode)::value;
+      for (; j < c.count && loadInt(paramInts[kParamMode]) == kMode; ++j)
+        c.h[j] = sweep.step<kWrapBranch>(kMode, c.over[j]);
+    };
+    withMode(loadInt(paramInts[kParamMode]), oneMode);
+    for (; j < c.count; ++j) c.h[j] = sweep.next<kWrapBranch>(c.over[j]);
     c.l[kLead - 2] = inputL2;
     c.l[kLead - 1] = inputL1;
     c.r[kLead - 2] = inputR2;
     c.r[kLead - 1] = inputR1;
-    chunkCoefficients<First>(band, c.h, c, dryGain, coefs[0],
-                             c.count < kLastGroup ? (c.count + 7) & ~7 : kLastGroup);
+    if (c.count == kChunk)
+      chunkCoefficients<Stage>(band, c.h, c, dryGain, coefs[0], kLastGroup);
+    else
+      chunkCoefficients<First>(band, c.h, c, dryGain, coefs[0],
+                               c.count < kLastGroup ? (c.count + 7) & ~7 : kLastGroup);
   }
   int current = 0;
   for (int32_t start = 0; start < frames; start += kChunk) {
@@ -634,21 +661,7 @@ WAH_INLINE void runBlock(WahEngine& engine, float sampleRate, const float* const
           next.h[j] = sweep.step<kWrapBranch>(kMode, next.over[j]);
         }
       };
-      if (j < sweepTo) {
-        switch (loadInt(paramInts[kParamMode])) {
-          case kModeManual:
-            oneMode(std::integral_constant<int, kModeManual>());
-            break;
-          case kModeAuto:
-            oneMode(std::integral_constant<int, kModeAuto>());
-            break;
-          case kModeTriggered:
-            oneMode(std::integral_constant<int, kModeTriggered>());
-            break;
-          default:
-            break;
-        }
-      }
+      if (j < sweepTo) withMode(loadInt(paramInts[kParamMode]), oneMode);
       for (; j < to; ++j) {
         recursion(j);
         if (j < nextCount) next.h[j] = sweep.next<kWrapBranch>(next.over[j]);
