@@ -700,6 +700,22 @@ TEST(Guards, NonFiniteInputDoesNotPoisonTheFilter) {
       EXPECT_TRUE(std::isfinite(e->wahEngine().state().sweepState));
     }
   }
+  // A NaN in one channel starts that channel's memories afresh and leaves the other's.
+  for (bool right : {false, true}) {
+    Effect e;
+    Stereo in = enginetest::noise(512, 0.5f);
+    (right ? in.r : in.l)[300] = nan;
+    e.run(in);
+    const WahEngineState& s = e->wahEngine().state();
+    const BiquadState& poisoned = right ? s.filterR : s.filterL;
+    const BiquadState& clean = right ? s.filterL : s.filterR;
+    const ToneState& poisonedTone = right ? s.toneR : s.toneL;
+    EXPECT_EQ(poisoned.y1, 0.0f) << "right " << right;
+    EXPECT_EQ(poisoned.x1, 0.0f) << "right " << right;
+    EXPECT_EQ(poisonedTone.smooth, 0.0f) << "right " << right;
+    EXPECT_NE(clean.y1, 0.0f) << "right " << right;
+    EXPECT_TRUE(std::isfinite(clean.y1)) << "right " << right;
+  }
   // Finite input changes nothing about the memories.
   Effect plain;
   plain.run(enginetest::noise(512, 0.5f));
