@@ -76,6 +76,11 @@ struct Floor {
   }
 };
 
+// The same in SSE2 encodings, which the SSE2 path of the engine is held against too.
+struct FloorSse2 : Floor {
+  FloorSse2(int mode, bool moving) : Floor(mode, moving) { avx = false; }
+};
+
 template <class Processor>
 void runBlocks(benchmark::State& state, int mode, bool moving, int frames, EnginePath path) {
   const EnginePath before = enginePath();
@@ -175,6 +180,10 @@ int main(int argc, char** argv) {
     const std::string size = "/" + std::to_string(frames);
     add("Floor" + size, frames,
         [frames](benchmark::State& st) { runBlocks<Floor>(st, 0, false, frames, enginePath()); });
+    if (best != EnginePath::Baseline && frames == kLargeBlock)
+      add("FloorSse2" + size, frames, [frames](benchmark::State& st) {
+        runBlocks<FloorSse2>(st, 0, false, frames, enginePath());
+      });
     for (int mode = 0; mode < 3; ++mode) {
       const std::string label = kModeLabels[mode];
       for (const auto& engine : engines) {
@@ -228,6 +237,16 @@ int main(int argc, char** argv) {
   const double floorSmall = c.find("Floor" + small);
   std::printf("%-10s %8s %8.2f %7s %8s %7s %8s %7s %8.2f %9.2f\n", "floor", "", floor, "", "", "",
               "", "", floorSmall, ratio(floorSmall, floor));
+  const double floorSse2 = c.find("FloorSse2" + large);
+  if (floorSse2 > 0) {
+    std::printf(
+        "SSE2 floor (the recursions alone in SSE2 encodings) %.2f; the SSE2 path against it:",
+        floorSse2);
+    for (int mode = 0; mode < 3; ++mode)
+      std::printf(" %s %.2f", kModeLabels[mode],
+                  ratio(c.find(std::string("EngineSse2/") + kModeLabels[mode] + large), floorSse2));
+    std::printf("\n");
+  }
   for (const std::string& size : {large, small}) {
     const double moving = c.find("Engine/Manual" + size);
     const double still = c.find("Engine/ManualStill" + size);
