@@ -28,14 +28,13 @@ __attribute__((always_inline)) inline Vec4 select(Vec4Mask mask, Vec4 a, Vec4 b)
                                 (~mask & reinterpret_cast<Vec4Mask>(b)));
 }
 
-// Half the sine and twice the cosine of 2r for half angles r in [0, pi/2), each lane within a
-// few units in the last place of the same of std::sin and std::cos of the whole angle (the
-// band-pass takes them in these forms, and scaling by two is exact, so they cost no operation
-// of their own). Short series on the half angle suffice: sin 2r = 2 sin r cos r keeps the
-// sine's relative accuracy near 0 (the band-pass of a low frequency takes its bandwidth from
-// it), cos 2r = 1 - 2 sin^2 r its absolute accuracy. The series are evaluated in Estrin's order,
-// which halves the chain of dependent steps, and use no comparison, so eight lanes cost two
-// plain four-lane streams.
+// Half the sine and twice the cosine of 2r for half angles r in [0, pi/2), each lane within a few
+// units in the last place of std::sin(2r) / 2 and 2 std::cos(2r). The band-pass takes them in these
+// forms, and scaling by two is exact, so the factors cost no operation of their own. Short series
+// on the half angle suffice: sin 2r = 2 sin r cos r keeps the sine's relative accuracy near 0 (the
+// band-pass of a low frequency takes its bandwidth from it), cos 2r = 1 - 2 sin^2 r its absolute
+// accuracy. The series are evaluated in Estrin's order, which halves the chain of dependent steps,
+// and use no comparison, so eight lanes cost two plain four-lane streams.
 template <class V>
 __attribute__((always_inline)) inline void halfSinTwiceCosOfDouble(V r, V& halfSine,
                                                                    V& twiceCosine) {
